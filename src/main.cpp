@@ -1,0 +1,1 @@
+// Entry point of the application library; the host loads this library and calls in here.

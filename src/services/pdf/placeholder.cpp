@@ -1,0 +1,1 @@
+// Replaced as the PDF builder lands; keeps the library non-empty.

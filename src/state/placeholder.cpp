@@ -1,0 +1,1 @@
+// Replaced as the store lands; keeps the library non-empty.

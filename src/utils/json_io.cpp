@@ -1,0 +1,152 @@
+#include "utils/json_io.h"
+
+#include <limits>
+
+#include "utils/clock.h"
+
+RecordReadError::RecordReadError(const std::string& key, const std::string& expected)
+    : std::runtime_error("Stored value under \"" + key + "\" is not " + expected), key_(key) {}
+
+namespace JsonIo {
+namespace {
+const Json* lookup(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+[[noreturn]] void fail(std::string_view key, const char* expected) { throw RecordReadError(std::string(key), expected); }
+
+double numberOf(const Json& v, std::string_view key) {
+    if (v.is_number_float()) return v.get<double>();
+    if (v.is_number_unsigned()) return static_cast<double>(v.get<std::uint64_t>());
+    if (v.is_number_integer()) return static_cast<double>(v.get<std::int64_t>());
+    fail(key, "a number");
+}
+
+qint64 intOf(const Json& v, std::string_view key) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) fail(key, "a 64-bit integer");
+        return static_cast<qint64>(u);
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    fail(key, "an integer");
+}
+}  // namespace
+
+QString readText(const Json& j, std::string_view key, const QString& fallback) {
+    const Json* v = lookup(j, key);
+    if (!v) return fallback;
+    if (!v->is_string()) fail(key, "text");
+    return qstr(v->get_ref<const std::string&>());
+}
+
+bool readBool(const Json& j, std::string_view key, bool fallback) {
+    const Json* v = lookup(j, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) fail(key, "a yes/no value");
+    return v->get<bool>();
+}
+
+double readNumber(const Json& j, std::string_view key, double fallback) {
+    const Json* v = lookup(j, key);
+    return v ? numberOf(*v, key) : fallback;
+}
+
+qint64 readInt(const Json& j, std::string_view key, qint64 fallback) {
+    const Json* v = lookup(j, key);
+    return v ? intOf(*v, key) : fallback;
+}
+
+std::optional<DateTime> readOptionalDate(const Json& j, std::string_view key) {
+    const Json* v = lookup(j, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) fail(key, "date text");
+    return DateTime::parse(qstr(v->get_ref<const std::string&>()));
+}
+
+DateTime readDate(const Json& j, std::string_view key) {
+    const auto value = readOptionalDate(j, key);
+    return value ? *value : AppClock::now();
+}
+
+QStringList readTextList(const Json& j, std::string_view key) {
+    QStringList out;
+    const Json* v = lookup(j, key);
+    if (!v) return out;
+    if (!v->is_array()) fail(key, "a list of texts");
+    for (const auto& e : *v) {
+        if (!e.is_string()) fail(key, "a list of texts");
+        out.push_back(qstr(e.get_ref<const std::string&>()));
+    }
+    return out;
+}
+
+template <class V, class F>
+static OrderedMap<QString, V> readMap(const Json& j, std::string_view key, F valueOf) {
+    OrderedMap<QString, V> out;
+    const Json* v = lookup(j, key);
+    if (!v) return out;
+    if (!v->is_object()) fail(key, "a map");
+    for (auto it = v->begin(); it != v->end(); ++it) out.insert(qstr(it.key()), valueOf(it.value()));
+    return out;
+}
+
+OrderedMap<QString, double> readNumberMap(const Json& j, std::string_view key) {
+    return readMap<double>(j, key, [&](const Json& e) { return numberOf(e, key); });
+}
+
+OrderedMap<QString, QString> readTextMap(const Json& j, std::string_view key) {
+    return readMap<QString>(j, key, [&](const Json& e) {
+        if (!e.is_string()) fail(key, "a map of texts");
+        return qstr(e.get_ref<const std::string&>());
+    });
+}
+
+OrderedMap<QString, qint64> readIntMap(const Json& j, std::string_view key) {
+    return readMap<qint64>(j, key, [&](const Json& e) { return intOf(e, key); });
+}
+
+const Json& readObject(const Json& j, std::string_view key) {
+    static const Json empty = Json::object();
+    const Json* v = lookup(j, key);
+    if (!v) return empty;
+    if (!v->is_object()) fail(key, "a map");
+    return *v;
+}
+
+Json dateOrNull(const std::optional<DateTime>& value) { return value ? Json(str(value->toIso())) : Json(nullptr); }
+
+Json textList(const QStringList& values) {
+    Json out = Json::array();
+    for (const auto& v : values) out.push_back(str(v));
+    return out;
+}
+
+Json numberMap(const OrderedMap<QString, double>& values) {
+    Json out = Json::object();
+    for (const auto& [k, v] : values) out[str(k)] = v;
+    return out;
+}
+
+Json textMap(const OrderedMap<QString, QString>& values) {
+    Json out = Json::object();
+    for (const auto& [k, v] : values) out[str(k)] = str(v);
+    return out;
+}
+
+Json intMap(const OrderedMap<QString, qint64>& values) {
+    Json out = Json::object();
+    for (const auto& [k, v] : values) out[str(k)] = static_cast<std::int64_t>(v);
+    return out;
+}
+
+std::string dump(const Json& j, int indent) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
+
+std::optional<Json> parse(std::string_view text) {
+    Json out = Json::parse(text, nullptr, false);
+    if (out.is_discarded()) return std::nullopt;
+    return out;
+}
+}  // namespace JsonIo

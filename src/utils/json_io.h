@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "utils/date_time.h"
+#include "utils/ordered_map.h"
+
+// Stored forms keep keys in field order and tell integers from reals, which Qt's JSON classes do not.
+using Json = nlohmann::ordered_json;
+
+// A stored value of the wrong kind: the whole record read fails, naming the key.
+class RecordReadError : public std::runtime_error {
+public:
+    RecordReadError(const std::string& key, const std::string& expected);
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+
+namespace JsonIo {
+inline std::string str(const QString& s) { return s.toStdString(); }
+inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// Each reader: missing key or null gives the fallback; any other kind of value throws RecordReadError.
+QString readText(const Json& j, std::string_view key, const QString& fallback = {});
+bool readBool(const Json& j, std::string_view key, bool fallback = false);
+double readNumber(const Json& j, std::string_view key, double fallback = 0);  // integer or real
+qint64 readInt(const Json& j, std::string_view key, qint64 fallback = 0);     // integers only
+// A date that does not parse gives nothing; a value that is not text throws.
+std::optional<DateTime> readOptionalDate(const Json& j, std::string_view key);
+// Missing, null or unparseable text gives the current time; a value that is not text throws.
+DateTime readDate(const Json& j, std::string_view key);
+QStringList readTextList(const Json& j, std::string_view key);
+OrderedMap<QString, double> readNumberMap(const Json& j, std::string_view key);
+OrderedMap<QString, QString> readTextMap(const Json& j, std::string_view key);
+OrderedMap<QString, qint64> readIntMap(const Json& j, std::string_view key);
+// The object stored under a key (an empty object when missing or null); anything else throws.
+const Json& readObject(const Json& j, std::string_view key);
+
+// A list of records, each element an object read with `read`; missing or null gives an empty list.
+template <class T, class ReadFn>
+std::vector<T> readList(const Json& j, std::string_view key, ReadFn read) {
+    std::vector<T> out;
+    const auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return out;
+    if (!it->is_array()) throw RecordReadError(std::string(key), "a list");
+    out.reserve(it->size());
+    for (const auto& element : *it) {
+        if (!element.is_object()) throw RecordReadError(std::string(key), "a list of maps");
+        out.push_back(read(element));
+    }
+    return out;
+}
+
+Json dateOrNull(const std::optional<DateTime>& value);
+Json textList(const QStringList& values);
+Json numberMap(const OrderedMap<QString, double>& values);
+Json textMap(const OrderedMap<QString, QString>& values);
+Json intMap(const OrderedMap<QString, qint64>& values);
+
+// Dump that never throws on text that is not valid UTF-8 (it is replaced), so a save cannot fail on it.
+std::string dump(const Json& j, int indent = -1);
+// Parse; nothing when the text is not JSON.
+std::optional<Json> parse(std::string_view text);
+}  // namespace JsonIo
