@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The bundled Noto fonts, registered once with the application font database so
+// that the screens and the PDF builder draw with the same files.
+class AppFonts {
+public:
+    enum class Face { SansRegular, SansBold, TeluguRegular, TeluguBold };
+
+    // Registers every face not registered yet. A face that failed (missing or
+    // unreadable file) stays unregistered and is tried again on the next call;
+    // faces already registered are never read again. On failure `error` names
+    // the first file that could not be loaded.
+    static bool ensureLoaded(QString* error = nullptr);
+    static bool isLoaded(Face face);
+
+    // Family names as the font files declare them.
+    static QString sansFamily();
+    static QString teluguFamily();
+
+    static QString fileName(Face face);
+    // The folder the font files are read from: assets/fonts in the bundle's data folder.
+    static QString fontsDir();
+    static QString filePath(Face face);
+
+    // Points the loader at a bundle's data folder (tests that run outside the bundle).
+    // An empty text goes back to finding the folder on its own.
+    static void setDataDirForTesting(const QString& dataDir);
+};

@@ -1,1 +1,0 @@
-// Replaced as the PDF builder lands; keeps the library non-empty.
