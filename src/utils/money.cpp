@@ -8,6 +8,8 @@ namespace Money {
 
 double roundPaise(double rupees) {
     if (!std::isfinite(rupees)) return rupees;
+    // From 2^52 on every double is whole; scaling by 100 could only overflow to infinity.
+    if (std::fabs(rupees) >= 4503599627370496.0) return rupees;
     return std::round(rupees * 100) / 100;
 }
 
