@@ -59,6 +59,12 @@ qint64 readInt(const Json& j, std::string_view key, qint64 fallback) {
     return v ? intOf(*v, key) : fallback;
 }
 
+std::optional<double> readOptionalNumber(const Json& j, std::string_view key) {
+    const Json* v = lookup(j, key);
+    if (!v) return std::nullopt;
+    return numberOf(*v, key);
+}
+
 std::optional<DateTime> readOptionalDate(const Json& j, std::string_view key) {
     const Json* v = lookup(j, key);
     if (!v) return std::nullopt;
@@ -117,6 +123,8 @@ const Json& readObject(const Json& j, std::string_view key) {
 }
 
 Json dateOrNull(const std::optional<DateTime>& value) { return value ? Json(str(value->toIso())) : Json(nullptr); }
+
+Json numberOrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }
 
 Json textList(const QStringList& values) {
     Json out = Json::array();

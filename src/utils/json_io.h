@@ -32,6 +32,8 @@ QString readText(const Json& j, std::string_view key, const QString& fallback = 
 bool readBool(const Json& j, std::string_view key, bool fallback = false);
 double readNumber(const Json& j, std::string_view key, double fallback = 0);  // integer or real
 qint64 readInt(const Json& j, std::string_view key, qint64 fallback = 0);     // integers only
+// A number that may be absent: missing or null gives nothing.
+std::optional<double> readOptionalNumber(const Json& j, std::string_view key);
 // A date that does not parse gives nothing; a value that is not text throws.
 std::optional<DateTime> readOptionalDate(const Json& j, std::string_view key);
 // Missing, null or unparseable text gives the current time; a value that is not text throws.
@@ -59,6 +61,14 @@ std::vector<T> readList(const Json& j, std::string_view key, ReadFn read) {
 }
 
 Json dateOrNull(const std::optional<DateTime>& value);
+Json numberOrNull(const std::optional<double>& value);
+// A list of records, each written with its own toJson.
+template <class T>
+Json recordList(const std::vector<T>& records) {
+    Json out = Json::array();
+    for (const auto& r : records) out.push_back(r.toJson());
+    return out;
+}
 Json textList(const QStringList& values);
 Json numberMap(const OrderedMap<QString, double>& values);
 Json textMap(const OrderedMap<QString, QString>& values);
