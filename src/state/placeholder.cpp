@@ -1,1 +1,0 @@
-// Replaced as the store lands; keeps the library non-empty.
