@@ -5,7 +5,7 @@
 using namespace JsonIo;
 
 namespace {
-const QString firstFirm = QStringLiteral("firm_1");
+constexpr QLatin1String firstFirm{"firm_1"};
 }
 
 BankAccount BankAccount::copyWith(const Changes& c) const {

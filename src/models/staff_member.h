@@ -4,21 +4,21 @@
 
 #include "utils/json_io.h"
 
-// The keys that guard the actions a staff member may take.
+// The keys that guard the actions a staff member may take (constant, so usable during static start-up).
 namespace PermissionKey {
-inline const QString createSales = QStringLiteral("create_sales");
-inline const QString createPurchases = QStringLiteral("create_purchases");
-inline const QString posBilling = QStringLiteral("pos_billing");
-inline const QString editPrices = QStringLiteral("edit_prices");
-inline const QString deleteDocs = QStringLiteral("delete_docs");
-inline const QString viewReports = QStringLiteral("view_reports");
-inline const QString viewProfit = QStringLiteral("view_profit");
-inline const QString manageParties = QStringLiteral("manage_parties");
-inline const QString manageItems = QStringLiteral("manage_items");
-inline const QString manageBanking = QStringLiteral("manage_banking");
-inline const QString exportData = QStringLiteral("export_data");
-inline const QString manageSettings = QStringLiteral("manage_settings");
-inline const QString manageStaff = QStringLiteral("manage_staff");
+inline constexpr QLatin1String createSales{"create_sales"};
+inline constexpr QLatin1String createPurchases{"create_purchases"};
+inline constexpr QLatin1String posBilling{"pos_billing"};
+inline constexpr QLatin1String editPrices{"edit_prices"};
+inline constexpr QLatin1String deleteDocs{"delete_docs"};
+inline constexpr QLatin1String viewReports{"view_reports"};
+inline constexpr QLatin1String viewProfit{"view_profit"};
+inline constexpr QLatin1String manageParties{"manage_parties"};
+inline constexpr QLatin1String manageItems{"manage_items"};
+inline constexpr QLatin1String manageBanking{"manage_banking"};
+inline constexpr QLatin1String exportData{"export_data"};
+inline constexpr QLatin1String manageSettings{"manage_settings"};
+inline constexpr QLatin1String manageStaff{"manage_staff"};
 }  // namespace PermissionKey
 
 // One user of the application, shared by every firm of the data set.

@@ -102,3 +102,11 @@ TEST(StaffMemberRead, FailureNeverCarriesThePin) {
         EXPECT_EQ(std::string(e.what()).find("4321"), std::string::npos);
     }
 }
+
+TEST(StaffMemberPermissions, GrantOnlyTheStoredKeys) {
+    const auto member = StaffMember::fromJson(Json::parse(R"({"permissions": ["pos_billing", "view_reports"]})"));
+    EXPECT_TRUE(member.permissions.contains(PermissionKey::posBilling));
+    EXPECT_TRUE(member.permissions.contains(PermissionKey::viewReports));
+    EXPECT_FALSE(member.permissions.contains(PermissionKey::deleteDocs));
+    EXPECT_FALSE(member.permissions.contains(PermissionKey::manageStaff));
+}
