@@ -1,0 +1,3 @@
+#pragma once
+
+#define TAMBERLO_PLUGIN_EXPORT __attribute__((visibility("default")))
