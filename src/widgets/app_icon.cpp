@@ -1,0 +1,149 @@
+#include "widgets/app_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// Icons are drawn on a 24 x 24 grid and scaled into the box.
+void drawOn24(QPainter& p, AppIcon icon, const QColor& color) {
+    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case AppIcon::None: break;
+    case AppIcon::CheckCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(8, 12.3), QPointF(10.8, 15), QPointF(16.2, 9.4)}));
+        break;
+    case AppIcon::Clock:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(12, 7), QPointF(12, 12), QPointF(15.5, 14)}));
+        break;
+    case AppIcon::ErrorCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 12.8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 16.3), 1.3, 1.3);
+        break;
+    case AppIcon::Warning: {
+        QPainterPath tri;
+        tri.moveTo(12, 3.5);
+        tri.lineTo(21.5, 20);
+        tri.lineTo(2.5, 20);
+        tri.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(tri);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 13.8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 16.8), 1.2, 1.2);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    }
+    case AppIcon::Add:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case AppIcon::Cloud: {
+        QPainterPath c;
+        c.moveTo(7, 18.5);
+        c.cubicTo(3.5, 18.5, 2.5, 14, 5.6, 12.6);
+        c.cubicTo(5.6, 8, 11.5, 6, 14, 9.6);
+        c.cubicTo(17.5, 8.4, 20, 11.5, 18.6, 13.2);
+        c.cubicTo(21.6, 13.8, 21.4, 18.5, 18, 18.5);
+        c.closeSubpath();
+        p.drawPath(c);
+        break;
+    }
+    case AppIcon::Sync:
+        p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 150 * 16);
+        p.drawArc(QRectF(4, 4, 16, 16), 210 * 16, 150 * 16);
+        p.drawPolyline(QPolygonF({QPointF(16.5, 3.8), QPointF(19, 7.2), QPointF(15, 8.2)}));
+        p.drawPolyline(QPolygonF({QPointF(7.5, 20.2), QPointF(5, 16.8), QPointF(9, 15.8)}));
+        break;
+    case AppIcon::Inbox:
+        p.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2.5, 2.5);
+        p.drawPolyline(QPolygonF({QPointF(3.5, 13), QPointF(8.5, 13), QPointF(10, 15.5), QPointF(14, 15.5),
+                                  QPointF(15.5, 13), QPointF(20.5, 13)}));
+        break;
+    case AppIcon::Receipt:
+        p.drawPolyline(QPolygonF({QPointF(5.5, 21), QPointF(5.5, 3), QPointF(18.5, 3), QPointF(18.5, 21),
+                                  QPointF(16, 19.5), QPointF(13.5, 21), QPointF(10.5, 19.5), QPointF(8, 21),
+                                  QPointF(5.5, 21)}));
+        p.drawLine(QPointF(9, 8), QPointF(15, 8));
+        p.drawLine(QPointF(9, 12), QPointF(15, 12));
+        break;
+    case AppIcon::Wallet:
+        p.drawRoundedRect(QRectF(3, 6, 18, 13.5), 2.5, 2.5);
+        p.drawLine(QPointF(5, 6), QPointF(15.5, 3.2));
+        p.drawRoundedRect(QRectF(14.5, 10.5, 6.5, 4.5), 1.5, 1.5);
+        break;
+    case AppIcon::TrendingUp:
+        p.drawPolyline(QPolygonF({QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(15.5, 7), QPointF(21, 7), QPointF(21, 12.5)}));
+        break;
+    case AppIcon::Cart:
+        p.drawPolyline(QPolygonF({QPointF(2.5, 4), QPointF(5.5, 4), QPointF(8, 15.5), QPointF(18.5, 15.5),
+                                  QPointF(20.5, 8), QPointF(6.8, 8)}));
+        p.drawEllipse(QPointF(9, 19.5), 1.5, 1.5);
+        p.drawEllipse(QPointF(17.5, 19.5), 1.5, 1.5);
+        break;
+    case AppIcon::People:
+        p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
+        p.drawArc(QRectF(2.5, 13.5, 13, 11), 0, 180 * 16);
+        p.drawEllipse(QPointF(17, 9), 2.6, 2.6);
+        p.drawArc(QRectF(14, 14.5, 8, 8), 0, 160 * 16);
+        break;
+    }
+}
+
+}  // namespace
+
+void AppIcons::paint(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color) {
+    if (icon == AppIcon::None || box.width() <= 0 || box.height() <= 0) return;
+    const qreal side = std::min(box.width(), box.height());
+    // The warning glyph clears its marks out of the triangle, so it is drawn on its own layer.
+    QPixmap layer;
+    const bool onLayer = icon == AppIcon::Warning;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (onLayer) {
+        const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        const int px = std::max(1, qRound(side * dpr));
+        layer = QPixmap(px, px);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.scale(side / 24.0, side / 24.0);
+        drawOn24(lp, icon, color);
+        lp.end();
+        painter.drawPixmap(QPointF(box.center().x() - side / 2, box.center().y() - side / 2), layer);
+    } else {
+        painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+        painter.scale(side / 24.0, side / 24.0);
+        drawOn24(painter, icon, color);
+    }
+    painter.restore();
+}
+
+QIcon AppIcons::icon(AppIcon icon, const QColor& color, int size) {
+    QIcon result;
+    for (int scale : {1, 2}) {
+        QPixmap pm(size * scale, size * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(p, icon, QRectF(0, 0, size, size), color);
+        p.end();
+        result.addPixmap(pm);
+    }
+    return result;
+}
