@@ -218,6 +218,23 @@ QPalette AppTheme::palette(const ThemeData& t) {
 QString AppTheme::styleSheet(const ThemeData& t) {
     const auto& p = AppPalette::colors(t.dark);
     QString s;
+    // A widget style sheet stops palette inheritance below it, so texts take their colour from here;
+    // the "tone" property picks a secondary colour.
+    s += QStringLiteral("QWidget { color: %1; }\n"
+                        "*[tone=\"muted\"] { color: %2; }\n*[tone=\"accent\"] { color: %3; }\n"
+                        "*[tone=\"brand\"] { color: %4; }\n*[tone=\"error\"] { color: %5; }\n")
+             .arg(css(p.text), css(p.muted), css(p.primaryAccent), css(p.brandRed), css(t.scheme.error));
+    s += QStringLiteral("QAbstractItemView { background: %1; alternate-background-color: %2; color: %3;"
+                        " selection-background-color: %4; selection-color: %3; }\n"
+                        "QHeaderView::section { background: %2; color: %5; border: none; border-bottom: 1px solid %6;"
+                        " padding: 6px 8px; }\n"
+                        "QToolTip { background: %7; color: %8; border: none; padding: 6px 8px; }\n"
+                        "QMenu { background: %1; color: %3; border: 1px solid %6; }\n"
+                        "QMenu::item:selected { background: %4; }\n")
+             .arg(css(p.surface), css(p.surfaceAlt), css(p.text), css(t.chip.selected), css(p.muted), css(p.border),
+                  css(t.snackBar.background), css(t.snackBar.text));
+    // Scrolling areas show what they sit on, as the page background or a card.
+    s += QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }\n");
     s += QStringLiteral("QToolBar, *[themeRole=\"appBar\"] { background: %1; color: %2; border: none; }\n")
              .arg(css(t.appBar.background), css(t.appBar.foreground));
     s += surfaceRule(QStringLiteral("*[themeRole=\"card\"]"), t.card);
@@ -245,7 +262,7 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         " { border: %1 solid %2; padding: %3 %4; }\n")
              .arg(px(t.input.focusedBorderWidth), css(t.input.focusedBorder), px(t.input.paddingV - focusInset),
                   px(t.input.paddingH - focusInset));
-    s += QStringLiteral("QComboBox::drop-down { border: none; width: 24px; }\n"
+    s += QStringLiteral(
                         "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
                         " selection-background-color: %4; selection-color: %2; }\n")
              .arg(css(p.surface), css(p.text), css(p.border), css(t.chip.selected));

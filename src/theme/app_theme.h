@@ -130,7 +130,8 @@ struct ThemeData {
 // the same tokens. Push buttons are the raised primary button unless their "variant"
 // property says "filled", "outlined", "text", "fab" or "chip"; a widget whose "themeRole"
 // property is "appBar", "card", "dialog", "sheet", "snackBar", "navigation" or "rail"
-// takes that component's look.
+// takes that component's look. Texts are in the palette's text colour; a "tone" property of
+// "muted", "accent", "brand" or "error" gives the matching secondary colour.
 class AppTheme {
 public:
     AppTheme() = delete;

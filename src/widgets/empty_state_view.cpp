@@ -1,6 +1,5 @@
 #include "widgets/empty_state_view.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -31,11 +30,6 @@ private:
     AppIcon icon_;
 };
 
-void colourLabel(QLabel* label, const QColor& color) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
 
 }  // namespace
 
@@ -45,10 +39,8 @@ EmptyStateView::EmptyStateView(AppIcon icon, const QString& title, const QString
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(24, 20, 24, 20);
     outer->addStretch(1);
@@ -67,6 +59,7 @@ EmptyStateView::EmptyStateView(AppIcon icon, const QString& title, const QString
     message_->setFont(AppTheme::font(13));
     message_->setAlignment(Qt::AlignHCenter);
     message_->setWordWrap(true);
+    message_->setProperty("tone", "muted");
     column->addWidget(message_);
     if (actionLabel.has_value() && onAction_) {
         column->addSpacing(14);
@@ -79,18 +72,8 @@ EmptyStateView::EmptyStateView(AppIcon icon, const QString& title, const QString
     outer->addLayout(column);
     outer->addStretch(1);
     setWidget(page);
-    restyle();
+    page->setAutoFillBackground(false);  // setWidget turns it on; the view shows what it sits on
 }
 
 QString EmptyStateView::title() const { return title_->text(); }
 QString EmptyStateView::message() const { return message_->text(); }
-
-void EmptyStateView::changeEvent(QEvent* event) {
-    QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
-}
-
-void EmptyStateView::restyle() {
-    colourLabel(title_, AppPalette::text(this));
-    colourLabel(message_, AppPalette::muted(this));
-}

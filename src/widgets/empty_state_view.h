@@ -24,14 +24,9 @@ public:
     // Null when no button is shown.
     QPushButton* actionButton() const { return action_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void restyle();
-
-    QLabel* title_;
-    QLabel* message_;
+    QLabel* title_ = nullptr;
+    QLabel* message_ = nullptr;
     QPushButton* action_ = nullptr;
     std::function<void()> onAction_;
 };

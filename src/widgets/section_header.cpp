@@ -1,6 +1,5 @@
 #include "widgets/section_header.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidgetItem>
@@ -8,18 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "theme/app_palette.h"
 #include "theme/app_theme.h"
-
-namespace {
-
-void colourLabel(QLabel* label, const QColor& color) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
-
-}  // namespace
 
 SectionHeader::SectionHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
     : QWidget(parent), trailing_(trailing) {
@@ -33,10 +21,10 @@ SectionHeader::SectionHeader(const QString& title, const QString& subtitle, QWid
     subtitle_ = new QLabel(subtitle, heading);
     subtitle_->setFont(AppTheme::font(12.5));
     subtitle_->setWordWrap(true);
+    subtitle_->setProperty("tone", "muted");
     column->addWidget(title_);
     column->addWidget(subtitle_);
     new SectionHeaderLayout(heading, trailing_, this);
-    restyle();
 }
 
 QString SectionHeader::title() const { return title_->text(); }
@@ -44,16 +32,6 @@ QString SectionHeader::subtitle() const { return subtitle_->text(); }
 
 bool SectionHeader::trailingBeside() const {
     return trailing_ != nullptr && static_cast<SectionHeaderLayout*>(layout())->beside();
-}
-
-void SectionHeader::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
-}
-
-void SectionHeader::restyle() {
-    colourLabel(title_, AppPalette::text(this));
-    colourLabel(subtitle_, AppPalette::muted(this));
 }
 
 SectionHeaderLayout::SectionHeaderLayout(QWidget* heading, QWidget* trailing, QWidget* parent) : QLayout(parent) {

@@ -31,14 +31,9 @@ public:
     // True when the control stands beside the heading at the current width.
     bool trailingBeside() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void restyle();
-
-    QLabel* title_;
-    QLabel* subtitle_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
     QWidget* trailing_;
 };
 

@@ -1,0 +1,247 @@
+// Renders every shared component in both themes to build/gallery/*.png so they can be looked at,
+// and draws each at degenerate sizes to catch divisions by zero.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "services/pdf/app_fonts.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "widgets/charts/cash_flow_donut_chart.h"
+#include "widgets/charts/executive_area_chart.h"
+#include "widgets/charts/glass_kpi_card.h"
+#include "widgets/empty_state_view.h"
+#include "widgets/premium_card.h"
+#include "widgets/pro_badge.h"
+#include "widgets/section_header.h"
+#include "widgets/status_pill.h"
+
+namespace {
+
+using Builder = std::function<QWidget*()>;
+
+QString galleryDir() { return QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery"); }
+
+const QColor blue = QColor::fromRgba(0xFF1D4FB8);
+const QColor teal = QColor::fromRgba(0xFF0A847A);
+
+QWidget* pills() {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    for (auto [word, overdue] : std::initializer_list<std::pair<const char*, bool>>{
+             {"paid", false}, {"partial", false}, {"unpaid", false}, {"unpaid", true}, {"open", false}, {"CLEARED", false}})
+        row->addWidget(StatusPill::forDocStatus(word, overdue));
+    row->addWidget(new StatusPill("Live Connected", QColor::fromRgba(0xFF047857), AppIcon::Sync));
+    row->addWidget(new ProBadge("PRO"));
+    row->addWidget(new ProBadge("E-CATALOG"));
+    row->addStretch();
+    return w;
+}
+
+QWidget* cardWithHeader(int width) {
+    auto* content = new QVBoxLayout;
+    content->setSpacing(12);
+    auto* trailing = new QPushButton("Add Party");
+    content->addWidget(new SectionHeader("Recent Documents", "Latest sales, purchases and expenses", trailing));
+    auto* line = new QLabel(QString::fromUtf8("Telugu fallback: తెలుగు వచనం · ₹12,34,567.89"));
+    content->addWidget(line);
+    auto* amount = new QLabel(QString::fromUtf8("₹1,11,111.11\n₹8,88,888.88"));
+    amount->setFont(AppTheme::tabular(AppTheme::font(15, 700)));
+    content->addWidget(amount);
+    auto* card = new PremiumCard(content);
+    card->setFixedWidth(width);
+    return card;
+}
+
+QWidget* zeroPaddingCard() {
+    auto* inner = new QLabel("Content clipped at the corners");
+    inner->setAlignment(Qt::AlignCenter);
+    inner->setAutoFillBackground(true);
+    QPalette p = inner->palette();
+    p.setColor(QPalette::Window, QColor::fromRgba(0xFF1D4FB8));
+    p.setColor(QPalette::WindowText, Qt::white);
+    inner->setPalette(p);
+    auto* card = new PremiumCard(inner, PremiumCardStyle{QMargins(0, 0, 0, 0), std::nullopt});
+    card->setFixedSize(320, 90);
+    return card;
+}
+
+QWidget* controls() {
+    auto* w = new QWidget;
+    auto* column = new QVBoxLayout(w);
+    auto* buttons = new QHBoxLayout;
+    auto* raised = new QPushButton("Save Invoice");
+    buttons->addWidget(raised);
+    for (const char* variant : {"filled", "outlined", "text", "fab"}) {
+        auto* b = new QPushButton(QString::fromLatin1(variant));
+        b->setProperty("variant", variant);
+        buttons->addWidget(b);
+    }
+    auto* chip = new QPushButton("This Month");
+    chip->setProperty("variant", "chip");
+    chip->setCheckable(true);
+    chip->setChecked(true);
+    buttons->addWidget(chip);
+    auto* chip2 = new QPushButton("All");
+    chip2->setProperty("variant", "chip");
+    buttons->addWidget(chip2);
+    auto* disabled = new QPushButton("Disabled");
+    disabled->setEnabled(false);
+    buttons->addWidget(disabled);
+    column->addLayout(buttons);
+    auto* fields = new QHBoxLayout;
+    auto* edit = new QLineEdit;
+    edit->setPlaceholderText("Party name");
+    fields->addWidget(edit);
+    auto* filled = new QLineEdit(QString::fromUtf8("తెలుగు Reader"));
+    fields->addWidget(filled);
+    auto* combo = new QComboBox;
+    combo->addItems({"Cash", "UPI", "Bank"});
+    fields->addWidget(combo);
+    column->addLayout(fields);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    column->addWidget(new QLabel("Text under a divider"));
+    return w;
+}
+
+QWidget* kpis() {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setSpacing(16);
+    row->addWidget(new GlassKpiCard("Total Sales", QString::fromUtf8("₹12,45,300"), "This month", AppIcon::TrendingUp, blue,
+                                    "SALES", [] {}));
+    row->addWidget(new GlassKpiCard("Receivable", QString::fromUtf8("₹3,20,11,450.75 due from many parties"),
+                                    "From 12 parties", AppIcon::Wallet, teal, "DUE", [] {}));
+    auto* hovered = new GlassKpiCard("Low Stock", "7 items", "Below reorder level", AppIcon::Warning,
+                                     QColor::fromRgba(0xFFBE123C), "ALERT", [] {});
+    row->addWidget(hovered);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(hovered, &enter);
+    w->setFixedWidth(760);
+    return w;
+}
+
+QList<ChartPoint> months(int n) {
+    QList<ChartPoint> points;
+    const char* names[] = {"Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar"};
+    for (int i = 0; i < n; ++i)
+        points.append({names[i % 12], 20000.0 + 15000 * ((i * 7) % 5), 12000.0 + 9000 * ((i * 3) % 4)});
+    return points;
+}
+
+QWidget* areaChart(QList<ChartPoint> points, std::optional<qreal> hoverX = std::nullopt) {
+    auto* chart = new ExecutiveAreaChart(std::move(points), "Sales", "Purchases", blue, teal);
+    chart->setFixedWidth(640);
+    if (hoverX.has_value()) chart->updateHover(*hoverX, 640);
+    return chart;
+}
+
+QWidget* donuts() {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->addWidget(new CashFlowDonutChart({{"Cash in Hand", 42000, teal},
+                                           {"Bank Accounts", 118000, blue},
+                                           {"Receivables with a very long legend label", 30000, QColor::fromRgba(0xFFB4690E)},
+                                           {"Cheques", 150, QColor::fromRgba(0xFFBE123C)},
+                                           {"Loans", 0, QColor::fromRgba(0xFF6D28D9)}},
+                                          "Net Position", QString::fromUtf8("₹1.90L")));
+    row->addWidget(new CashFlowDonutChart({{"Cash", 0, teal}, {"Bank", 0, blue}}, "Total", QString::fromUtf8("₹0")));
+    w->setFixedWidth(760);
+    return w;
+}
+
+QWidget* emptyState() {
+    auto* view = new EmptyStateView(AppIcon::Inbox, "No documents yet",
+                                    "Create your first invoice to see it listed here.", QString("Create Invoice"), [] {});
+    view->setFixedSize(420, 280);
+    return view;
+}
+
+QWidget* narrowHeaders() {
+    auto* w = new QWidget;
+    auto* column = new QVBoxLayout(w);
+    column->addWidget(cardWithHeader(420));
+    w->setFixedWidth(470);
+    return w;
+}
+
+struct Entry {
+    const char* name;
+    Builder build;
+};
+
+QList<Entry> entries() {
+    return {
+        {"pills_and_badges", pills},
+        {"card_wide", [] { return cardWithHeader(640); }},
+        {"card_narrow", narrowHeaders},
+        {"card_zero_padding", zeroPaddingCard},
+        {"controls", controls},
+        {"kpi_cards", kpis},
+        {"area_chart", [] { return areaChart(months(6), 300); }},
+        {"area_chart_twelve", [] { return areaChart(months(12)); }},
+        {"area_chart_one_point", [] { return areaChart({{"Today", 800, 300}}); }},
+        {"area_chart_zero", [] { return areaChart({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 0}}); }},
+        {"area_chart_empty", [] { return areaChart({}); }},
+        {"donuts", donuts},
+        {"empty_state", emptyState},
+    };
+}
+
+QImage render(QWidget* component, bool dark, QSize forced = {}) {
+    QWidget host;
+    AppTheme::applyTo(&host, dark ? AppTheme::dark() : AppTheme::light());
+    host.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(24, 24, 24, 32);
+    layout->addWidget(component);
+    if (forced.isValid()) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        component->setMinimumSize(0, 0);
+        component->setMaximumSize(forced);
+        host.setFixedSize(forced);
+    }
+    host.show();
+    QApplication::processEvents();
+    if (!forced.isValid()) host.adjustSize();
+    QApplication::processEvents();
+    return host.grab().toImage();
+}
+
+TEST(Gallery, RendersEveryComponentInBothThemes) {
+    ASSERT_TRUE(AppFonts::ensureLoaded());
+    ASSERT_TRUE(QDir().mkpath(galleryDir()));
+    for (const Entry& e : entries()) {
+        for (bool dark : {false, true}) {
+            const QImage image = render(e.build(), dark);
+            ASSERT_FALSE(image.isNull()) << e.name;
+            const QString file = galleryDir() + QStringLiteral("/%1-%2.png").arg(e.name, dark ? "dark" : "light");
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+            // The page background shows in the corner: the theme reached the picture.
+            EXPECT_EQ(image.pixelColor(1, 1).rgb(), AppPalette::colors(dark).bg.rgb()) << e.name;
+        }
+    }
+}
+
+TEST(Gallery, DegenerateSizesPaintWithoutFailing) {
+    for (const Entry& e : entries())
+        for (QSize size : {QSize(1, 1), QSize(20, 8), QSize(60, 30)}) {
+            const QImage image = render(e.build(), false, size);
+            EXPECT_FALSE(image.isNull()) << e.name;
+        }
+}
+
+}  // namespace
