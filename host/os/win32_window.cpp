@@ -145,6 +145,7 @@ bool Win32Window::create(const QString& title, const QPoint& origin, const QSize
     const QSize outerSize = QSize(qRound(outer.width() / ratio), qRound(outer.height() / ratio));
     window->move(position);
     window->resize(outerSize.shrunkBy(frame));
+    if (frame.isNull()) pendingOuterRect_ = QRect(position, outerSize);
 
     applyTitleBarTheme();
     return onCreate();
@@ -187,10 +188,17 @@ bool Win32Window::messageHandler(QWidget* window, QEvent* event) {
     case QEvent::Close:
         if (event->isAccepted()) windowDestroyed();
         break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::UpdateRequest:
+        fitFrameToOuterRect();
+        break;
     case QEvent::Resize:
         if (childContent_) childContent_->setGeometry(window->rect());
+        fitFrameToOuterRect();
         break;
     case QEvent::WindowActivate:
+        fitFrameToOuterRect();
         // Focus already inside the content (a text field the user was in) stays where it is.
         if (childContent_ && window->focusWidget() != childContent_ &&
             !childContent_->isAncestorOf(window->focusWidget()))
@@ -214,6 +222,19 @@ void Win32Window::windowDestroyed() {
     window->deleteLater();
     destroy();
     if (quitOnClose_) QCoreApplication::exit(0);
+}
+
+void Win32Window::fitFrameToOuterRect() {
+    // Some window managers add their frame only once the window is mapped; the size
+    // asked for is the outer one, frame included.
+    if (!pendingOuterRect_ || !window_ || !window_->isVisible() || !window_->windowHandle()) return;
+    // Until the frame is in place Qt may report none, or one measured against a
+    // transient parent (negative sides); neither is the frame.
+    const QMargins frame = window_->windowHandle()->frameMargins();
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
+    const QRect outer = *pendingOuterRect_;
+    pendingOuterRect_.reset();
+    window_->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size().shrunkBy(frame)));
 }
 
 void Win32Window::applyTitleBarTheme() {

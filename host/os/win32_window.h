@@ -62,8 +62,11 @@ private:
 
     void windowDestroyed();
     void applyTitleBarTheme();
+    void fitFrameToOuterRect();
 
     bool quitOnClose_ = false;
     QWidget* window_ = nullptr;
     QPointer<QWidget> childContent_;
+    // The outer rectangle asked for, kept until the window manager's frame is known.
+    std::optional<QRect> pendingOuterRect_;
 };
