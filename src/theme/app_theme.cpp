@@ -1,6 +1,10 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "services/pdf/app_fonts.h"
@@ -159,6 +163,23 @@ QString surfaceRule(const QString& selector, const ThemeData::Surface& s, bool t
     return QStringLiteral("%1 { background: %2; border: %3; %4 }\n").arg(selector, css(s.color), border, radius);
 }
 
+// Style sheets take images only from files, so the drop-down arrow is drawn once per colour into
+// a folder that lives as long as the process.
+QString arrowImage(const QColor& color) {
+    static QTemporaryDir dir;
+    if (!dir.isValid()) return {};
+    const QString path = dir.filePath(QStringLiteral("arrow-%1.png").arg(color.rgba(), 8, 16, QLatin1Char('0')));
+    if (QFileInfo::exists(path)) return path;
+    QImage image(20, 12, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({QPointF(3, 3), QPointF(10, 9), QPointF(17, 3)}));
+    painter.end();
+    return image.save(path) ? path : QString();
+}
+
 }  // namespace
 
 ThemeData AppTheme::light() { return build(false); }
@@ -262,6 +283,10 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         " { border: %1 solid %2; padding: %3 %4; }\n")
              .arg(px(t.input.focusedBorderWidth), css(t.input.focusedBorder), px(t.input.paddingV - focusInset),
                   px(t.input.paddingH - focusInset));
+    s += QStringLiteral("QComboBox::drop-down { background: transparent; border: none; width: 28px; }\n");
+    const QString arrow = arrowImage(p.muted);
+    if (!arrow.isEmpty())
+        s += QStringLiteral("QComboBox::down-arrow { image: url(%1); width: 10px; height: 6px; }\n").arg(arrow);
     s += QStringLiteral(
                         "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
                         " selection-background-color: %4; selection-color: %2; }\n")

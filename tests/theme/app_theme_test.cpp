@@ -146,3 +146,42 @@ TEST(ThemeFonts, TeluguTextRendersThroughTheFallbackFamily) {
 }
 
 }  // namespace
+
+namespace {
+
+QColor textColourOf(QLabel* label) {
+    label->ensurePolished();
+    return label->palette().color(QPalette::WindowText);
+}
+
+TEST(ThemeText, LabelsInADarkSubtreeTakeItsTextColours) {
+    QWidget window;
+    AppTheme::applyTo(&window, AppTheme::light());
+    auto* lightLabel = new QLabel("light", &window);
+    auto* panel = new QWidget(&window);
+    AppTheme::applyTo(panel, AppTheme::dark());
+    auto* darkLabel = new QLabel("dark", new QWidget(panel));
+    auto* mutedLabel = new QLabel("muted", panel);
+    mutedLabel->setProperty("tone", "muted");
+    window.show();
+    EXPECT_EQ(textColourOf(lightLabel), AppPalette::colors(false).text);
+    EXPECT_EQ(textColourOf(darkLabel), AppPalette::colors(true).text);
+    EXPECT_EQ(textColourOf(mutedLabel), AppPalette::colors(true).muted);
+}
+
+TEST(ThemeText, ApplicationThemeColoursEveryWindow) {
+    AppTheme::apply(*qApp, AppTheme::dark());
+    {
+        QWidget window;
+        auto* label = new QLabel("x", &window);
+        window.show();
+        EXPECT_TRUE(AppPalette::isDark(label));
+        EXPECT_EQ(textColourOf(label), AppPalette::colors(true).text);
+        EXPECT_EQ(QApplication::font().families().first(), AppFonts::sansFamily());
+    }
+    qApp->setStyleSheet({});
+    qApp->setPalette(QPalette());
+    qApp->setProperty(AppTheme::darkProperty(), QVariant());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/app_switch.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
@@ -99,6 +100,21 @@ TEST(GlassKpiCardWidget, TapAnywhereCallsOnTapAndHoverChangesNoLayout) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&card, &leave);
     EXPECT_FALSE(card.hovered());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppSwitchWidget, ClickTogglesAndReportsTheNewState) {
+    AppSwitch toggle;
+    QSignalSpy spy(&toggle, &QAbstractButton::toggled);
+    toggle.resize(toggle.sizeHint());
+    toggle.show();
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_TRUE(toggle.isChecked());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.first().first().toBool());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "services/pdf/app_fonts.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/app_switch.h"
 #include "widgets/charts/cash_flow_donut_chart.h"
 #include "widgets/charts/executive_area_chart.h"
 #include "widgets/charts/glass_kpi_card.h"
@@ -67,11 +68,7 @@ QWidget* cardWithHeader(int width) {
 QWidget* zeroPaddingCard() {
     auto* inner = new QLabel("Content clipped at the corners");
     inner->setAlignment(Qt::AlignCenter);
-    inner->setAutoFillBackground(true);
-    QPalette p = inner->palette();
-    p.setColor(QPalette::Window, QColor::fromRgba(0xFF1D4FB8));
-    p.setColor(QPalette::WindowText, Qt::white);
-    inner->setPalette(p);
+    inner->setStyleSheet("background: #1D4FB8; color: white;");
     auto* card = new PremiumCard(inner, PremiumCardStyle{QMargins(0, 0, 0, 0), std::nullopt});
     card->setFixedSize(320, 90);
     return card;
@@ -113,7 +110,17 @@ QWidget* controls() {
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    column->addWidget(new QLabel("Text under a divider"));
+    auto* last = new QHBoxLayout;
+    last->addWidget(new QLabel("Text under a divider"));
+    auto* muted = new QLabel("muted tone");
+    muted->setProperty("tone", "muted");
+    last->addWidget(muted);
+    auto* on = new AppSwitch;
+    on->setChecked(true);
+    last->addWidget(on);
+    last->addWidget(new AppSwitch);
+    last->addStretch();
+    column->addLayout(last);
     return w;
 }
 
@@ -178,6 +185,19 @@ QWidget* narrowHeaders() {
     return w;
 }
 
+// Cards inside a card: the inner shadows must survive the outer card's own painting.
+QWidget* nestedCards() {
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(16);
+    for (const char* text : {"Cash in hand", "Bank balance", "Receivables"}) {
+        auto* label = new QLabel(text);
+        tiles->addWidget(new PremiumCard(label, PremiumCardStyle{QMargins(14, 14, 14, 14), std::nullopt}));
+    }
+    auto* card = new PremiumCard(tiles);
+    card->setFixedWidth(560);
+    return card;
+}
+
 struct Entry {
     const char* name;
     Builder build;
@@ -189,6 +209,7 @@ QList<Entry> entries() {
         {"card_wide", [] { return cardWithHeader(640); }},
         {"card_narrow", narrowHeaders},
         {"card_zero_padding", zeroPaddingCard},
+        {"card_nested", nestedCards},
         {"controls", controls},
         {"kpi_cards", kpis},
         {"area_chart", [] { return areaChart(months(6), 300); }},
