@@ -196,7 +196,13 @@ TokenCheck CloudDevServer::checkToken(const QByteArray& token, Json* claims) con
     const auto exp = verified->find("exp");
     if (exp == verified->end() || !exp->is_number()) return TokenCheck::Invalid;
     if (exp->get<double>() <= double(QDateTime::currentSecsSinceEpoch())) return TokenCheck::Expired;
-    if (expiredTokens_.contains(sha256Hex(QString::fromLatin1(token)))) return TokenCheck::Expired;
+    if (!issuedTokens_.isEmpty() && !expiredBefore_.isEmpty()) {
+        const auto issued = issuedTokens_.constFind(sha256Hex(QString::fromLatin1(token)));
+        if (issued != issuedTokens_.constEnd()) {
+            const qint64 cutoff = std::max(expiredBefore_.value(issued->user, -1), expiredBefore_.value(QString(), -1));
+            if (issued->atMs <= cutoff) return TokenCheck::Expired;
+        }
+    }
     if (claims) *claims = *verified;
     return TokenCheck::Valid;
 }
@@ -204,7 +210,8 @@ TokenCheck CloudDevServer::checkToken(const QByteArray& token, Json* claims) con
 QByteArray CloudDevServer::issueAccessToken(const Json& claims) {
     const QByteArray token = signer_.sign(claims);
     if (settings_.testHooks)
-        issuedTokens_[QString::fromStdString(claims.value("sub", ""))].insert(sha256Hex(QString::fromLatin1(token)));
+        issuedTokens_[sha256Hex(QString::fromLatin1(token))] = {QString::fromStdString(claims.value("sub", "")),
+                                                                QDateTime::currentMSecsSinceEpoch()};
     return token;
 }
 
@@ -216,6 +223,8 @@ void CloudDevServer::sendMail(const QString& to, const QString& kind, const QStr
 void CloudDevServer::missingHandler(const QHttpServerRequest&, QTcpSocket*) {}
 
 bool CloudDevServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* socket) {
+    // Claiming a WebSocket upgrade without answering it lets the server hand the socket to the realtime side.
+    if (incoming.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return true;
     Request request;
     request.method = methodName(incoming.method());
     request.path = incoming.url().path();
@@ -371,9 +380,7 @@ HttpReply CloudDevServer::devHook(const Request& request) {
         return Replies::json(200, Json::object());
     }
     if (hook == QLatin1String("expire-tokens") && request.method == "POST") {
-        const QString user = text("user");
-        for (auto it = issuedTokens_.begin(); it != issuedTokens_.end(); ++it)
-            if (user.isEmpty() || it.key() == user) expiredTokens_.unite(it.value());
+        expiredBefore_[text("user")] = QDateTime::currentMSecsSinceEpoch();
         realtime_->recheckTokens();
         return Replies::json(200, Json::object());
     }

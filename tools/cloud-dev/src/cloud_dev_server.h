@@ -123,8 +123,12 @@ private:
     qint64 nextSeq_ = 1;
     std::deque<MailMessage> outbox_;
     std::deque<ForcedFailure> failures_;
-    QHash<QString, QSet<QString>> issuedTokens_;  // user id -> hashes of the access tokens issued to it
-    QSet<QString> expiredTokens_;                 // hashes of tokens a test hook expired early
+    struct Issued {
+        QString user;
+        qint64 atMs = 0;
+    };
+    QHash<QString, Issued> issuedTokens_;   // hash of each access token given out -> to whom, when (test hooks only)
+    QHash<QString, qint64> expiredBefore_;  // user id ("" for everyone) -> tokens issued until then count as expired
 };
 
 // Reply bodies in the shapes the hosted services use.

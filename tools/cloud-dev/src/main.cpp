@@ -25,6 +25,7 @@ int fail(const QString& message) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tamberlo-cloud-dev"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in for the cloud backend, on 127.0.0.1 only."));
