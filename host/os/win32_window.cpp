@@ -157,6 +157,7 @@ void Win32Window::show() {
 
 void Win32Window::destroy() {
     onDestroy();
+    pendingOuterRect_.reset();
     if (window_) {
         auto* window = static_cast<NativeWindow*>(window_);
         window_ = nullptr;
