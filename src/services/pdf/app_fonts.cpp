@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <array>
@@ -84,6 +85,11 @@ bool AppFonts::isLoaded(Face face) { return slotOf(face).fontId >= 0; }
 bool AppFonts::ensureLoaded(QString* error) {
     static constexpr std::array<Face, faceCount> faces = {Face::SansRegular, Face::SansBold, Face::TeluguRegular,
                                                           Face::TeluguBold};
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        // The font database exists only inside a GUI application.
+        if (error != nullptr) *error = QStringLiteral("Unable to load fonts: no application is running");
+        return false;
+    }
     QString firstError;
     QString dir;
     for (Face face : faces) {
@@ -115,3 +121,10 @@ QString AppFonts::sansFamily() { return familyOf(Face::SansRegular, "Noto Sans")
 QString AppFonts::teluguFamily() { return familyOf(Face::TeluguRegular, "Noto Sans Telugu"); }
 
 void AppFonts::setDataDirForTesting(const QString& dataDir) { dataDirOverride() = dataDir; }
+
+void AppFonts::resetForTesting() {
+    for (Slot& slot : fontSlots()) {
+        if (slot.fontId >= 0) QFontDatabase::removeApplicationFont(slot.fontId);
+        slot = Slot{};
+    }
+}

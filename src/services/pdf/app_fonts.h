@@ -27,4 +27,6 @@ public:
     // Points the loader at a bundle's data folder (tests that run outside the bundle).
     // An empty text goes back to finding the folder on its own.
     static void setDataDirForTesting(const QString& dataDir);
+    // Unregisters every face, so a test starts as a fresh process would.
+    static void resetForTesting();
 };

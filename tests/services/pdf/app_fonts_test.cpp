@@ -13,7 +13,11 @@ namespace {
 
 class AppFontsTest : public ::testing::Test {
 protected:
-    void TearDown() override { AppFonts::setDataDirForTesting({}); }
+    void SetUp() override { AppFonts::resetForTesting(); }
+    void TearDown() override {
+        AppFonts::setDataDirForTesting({});
+        AppFonts::resetForTesting();
+    }
 };
 
 TEST_F(AppFontsTest, LoadsTheFourBundledFacesUnderTheirDeclaredFamilies) {
