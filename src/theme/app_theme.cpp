@@ -246,7 +246,8 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         "*[tone=\"brand\"] { color: %4; }\n*[tone=\"error\"] { color: %5; }\n")
              .arg(css(p.text), css(p.muted), css(p.primaryAccent), css(p.brandRed), css(t.scheme.error));
     s += QStringLiteral("QAbstractItemView { background: %1; alternate-background-color: %2; color: %3;"
-                        " selection-background-color: %4; selection-color: %3; }\n"
+                        " selection-background-color: %4; selection-color: %3; gridline-color: %6; }\n"
+                        "QTableCornerButton::section { background: %2; border: none; }\n"
                         "QHeaderView::section { background: %2; color: %5; border: none; border-bottom: 1px solid %6;"
                         " padding: 6px 8px; }\n"
                         "QToolTip { background: %7; color: %8; border: none; padding: 6px 8px; }\n"
@@ -255,7 +256,17 @@ QString AppTheme::styleSheet(const ThemeData& t) {
              .arg(css(p.surface), css(p.surfaceAlt), css(p.text), css(t.chip.selected), css(p.muted), css(p.border),
                   css(t.snackBar.background), css(t.snackBar.text));
     // Scrolling areas show what they sit on, as the page background or a card.
-    s += QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }\n");
+    s += QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport,"
+                        " QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }\n");
+    s += QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n"
+                        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n"
+                        "QScrollBar::handle { background: %1; border-radius: 3px; }\n"
+                        "QScrollBar::handle:hover { background: %2; }\n"
+                        "QScrollBar::handle:vertical { min-height: 24px; }\n"
+                        "QScrollBar::handle:horizontal { min-width: 24px; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+             .arg(css(p.border), css(p.muted));
     s += QStringLiteral("QToolBar, *[themeRole=\"appBar\"] { background: %1; color: %2; border: none; }\n")
              .arg(css(t.appBar.background), css(t.appBar.foreground));
     s += surfaceRule(QStringLiteral("*[themeRole=\"card\"]"), t.card);

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -198,6 +200,30 @@ QWidget* nestedCards() {
     return card;
 }
 
+QWidget* scrollingPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    for (int i = 0; i < 8; ++i) column->addWidget(new QLabel(QStringLiteral("Row %1 of a scrolling page").arg(i + 1)));
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setFixedSize(320, 140);
+    return area;
+}
+
+QWidget* table() {
+    auto* t = new QTableWidget(4, 3);
+    t->setHorizontalHeaderLabels({"Party", "Invoice", "Amount"});
+    t->setAlternatingRowColors(true);
+    for (int r = 0; r < 4; ++r) {
+        t->setItem(r, 0, new QTableWidgetItem(QStringLiteral("Party %1").arg(r + 1)));
+        t->setItem(r, 1, new QTableWidgetItem(QStringLiteral("INV-%1").arg(100 + r)));
+        t->setItem(r, 2, new QTableWidgetItem(QString::fromUtf8("₹%1.00").arg((r + 1) * 1250)));
+    }
+    t->selectRow(1);
+    t->setFixedSize(420, 170);
+    return t;
+}
+
 struct Entry {
     const char* name;
     Builder build;
@@ -219,6 +245,8 @@ QList<Entry> entries() {
         {"area_chart_empty", [] { return areaChart({}); }},
         {"donuts", donuts},
         {"empty_state", emptyState},
+        {"scroll_area", scrollingPage},
+        {"table", table},
     };
 }
 
