@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "utils/money.h"
+
 using namespace JsonIo;
 
 double BusinessDocument::balanceDue() const { return std::max(0.0, grandTotal - paidAmount); }
 
 bool BusinessDocument::isOverdue() const {
     if (!DocTypeMeta::of(docType).affectsLedger) return false;
-    // A remainder of 50 paise or less is rounding, not a debt.
-    if (!(balanceDue() > 0.5)) return false;
+    // A remainder of 50 paise or less is rounding, not a debt. Compared in paise: 128.02 less 127.52
+    // is 0.5000000000000142 in binary, which would otherwise count as more than 50 paise.
+    if (!(Money::roundPaise(balanceDue()) > 0.5)) return false;
     if (!dueDate) return false;
     return dueDate->isBefore(AppClock::now());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "models/doc_type.h"
 #include "models/firm_profile.h"
 #include "record_test_support.h"
@@ -178,4 +180,16 @@ TEST(FirmCopyWith, ReplacesNamedFieldsAndKeepsTheRest) {
     EXPECT_EQ(dump(after.toJson()), dump(expected));
     EXPECT_EQ(after.nextDocNumber(QStringLiteral("saleInvoice")), "SBD/26/10251");
     EXPECT_EQ(before.nextDocNumber(QStringLiteral("saleInvoice")), "SBD/26/10250");
+}
+
+// Stored text cannot carry them, but a form built in code (a cloud row, a migration) can.
+TEST(FirmForm, NonFiniteCountersAreClampedNotCast) {
+    Json stored = Json::object();
+    stored["nextNumbers"]["saleInvoice"] = std::numeric_limits<double>::infinity();
+    stored["nextNumbers"]["posBill"] = -std::numeric_limits<double>::infinity();
+    stored["nextNumbers"]["expense"] = std::numeric_limits<double>::quiet_NaN();
+    const FirmProfile firm = FirmProfile::fromJson(stored);
+    EXPECT_EQ(firm.nextNumbers.value(QStringLiteral("saleInvoice")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(firm.nextNumbers.value(QStringLiteral("posBill")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(firm.nextDocNumber(QStringLiteral("expense")), "DOC-0001");
 }
