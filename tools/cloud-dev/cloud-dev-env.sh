@@ -100,7 +100,8 @@ start_all() {
     fi
     # Lower PBKDF2 cost here keeps sign-up-heavy tests quick; the stored hash names its own cost.
     start_server "$state" "$binary" server "$port" --password-iterations "${TAMBERLO_CLOUD_DEV_ITERATIONS:-20000}"
-    start_server "$state" "$binary" server-confirm 0 --confirm-signups --password-iterations 2000
+    # A second stand-in on the same database waits for confirmations and gives 3-second tokens.
+    start_server "$state" "$binary" server-confirm 0 --confirm-signups --jwt-expiry 3 --password-iterations 2000
 
     {
         printf 'STATE_DIR=%s\n' "$state"

@@ -128,9 +128,9 @@ RealtimeClient::RealtimeClient() : socket_(std::make_unique<QWebSocket>()) {
 
 RealtimeClient::~RealtimeClient() { socket_->abort(); }
 
-bool RealtimeClient::open(int timeoutMs) {
+bool RealtimeClient::open(int timeoutMs, const QString& base) {
     const CloudDevEnv& env = CloudDevEnv::get();
-    QString ws = env.url;
+    QString ws = base.isEmpty() ? env.url : base;
     ws.replace(QStringLiteral("http://"), QStringLiteral("ws://"));
     socket_->open(QUrl(ws + QStringLiteral("/realtime/v1/websocket?apikey=") + env.anonKey + QStringLiteral("&vsn=1.0.0")));
     QEventLoop loop;

@@ -59,7 +59,7 @@ class RealtimeClient {
 public:
     RealtimeClient();
     ~RealtimeClient();
-    bool open(int timeoutMs = 5000);
+    bool open(int timeoutMs = 5000, const QString& base = {});
     void send(const Json& message);
     // The first message (received earlier or within the time) that `match` accepts; it is consumed.
     std::optional<Json> waitFor(const std::function<bool(const Json&)>& match, int timeoutMs = 5000);

@@ -149,3 +149,30 @@ TEST(Realtime, LeaveIsAnsweredAndClosesTheChannel) {
     ASSERT_EQ(upsert("documents", "owner_id,id", a.accessToken, Json::array({documentRow(a.id, "doc_l", Json::object())})).status, 201);
     EXPECT_FALSE(client.waitFor(eventIs("postgres_changes"), 1000));
 }
+
+TEST(Realtime, ChannelClosesWhenItsTokenRunsOut) {
+    REQUIRE_CLOUD_DEV();
+    const CloudDevEnv& env = CloudDevEnv::get();  // the confirm-mode stand-in gives 3-second tokens
+    const QString email = uniqueEmail("rt-short");
+    const Json body{{"email", email.toStdString()}, {"password", "secret-1"}};
+    ASSERT_EQ(httpSend("POST", env.confirmUrl + "/auth/v1/signup", {{"apikey", env.anonKey.toLatin1()}},
+                       QByteArray::fromStdString(body.dump())).status, 200);
+    ASSERT_EQ(httpSend("POST", env.confirmUrl + "/_dev/confirm", {}, QByteArray::fromStdString(Json{{"email", email.toStdString()}}.dump())).status, 200);
+    const HttpResult session = signIn(email, "secret-1", env.confirmUrl);
+    ASSERT_EQ(session.status, 200);
+    EXPECT_EQ(session.json()["expires_in"], 3);
+    const QByteArray token = QByteArray::fromStdString(session.json()["access_token"].get<std::string>());
+    const QString id = QString::fromStdString(session.json()["user"]["id"].get<std::string>());
+
+    RealtimeClient client;
+    ASSERT_TRUE(client.open(5000, env.confirmUrl));
+    ASSERT_EQ((*client.join(QStringLiteral("tamberlo_sync_") + id, token, {"documents"}, id))["payload"]["status"], "ok");
+    const auto notice = client.waitFor(eventIs("system"), 1000);  // "Subscribed to PostgreSQL"
+    ASSERT_TRUE(notice);
+    const auto closed = client.waitFor(eventIs("phx_close"), 8000);
+    ASSERT_TRUE(closed) << "the channel outlived its token";
+    const HttpResult late = httpSend("GET", env.confirmUrl + "/rest/v1/documents?select=id",
+                                     {{"apikey", env.anonKey.toLatin1()}, {"Authorization", "Bearer " + token}});
+    EXPECT_EQ(late.status, 401);
+    EXPECT_EQ(late.json()["message"], "JWT expired");
+}
