@@ -1,5 +1,6 @@
 #include "widgets/box_shadow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -105,8 +106,10 @@ protected:
         if (watched != parent() || event->type() != QEvent::Paint || painting_ || casters_.isEmpty()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         auto* paint = static_cast<QPaintEvent*>(event);
+        // Let the widget paint first, through every other filter too (a scroll area paints its
+        // viewport from one), then lay the shadows over that.
         painting_ = true;
-        static_cast<QObject*>(widget)->event(event);
+        QCoreApplication::sendEvent(widget, event);
         painting_ = false;
         QPainter p(widget);
         p.setClipRegion(paint->region());

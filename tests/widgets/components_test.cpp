@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +116,28 @@ TEST(AppSwitchWidget, ClickTogglesAndReportsTheNewState) {
     EXPECT_TRUE(toggle.isChecked());
     ASSERT_EQ(spy.count(), 1);
     EXPECT_TRUE(spy.first().first().toBool());
+}
+
+}  // namespace
+
+namespace {
+
+// A card standing on an item view's viewport must not stop the view from painting its rows.
+TEST(PremiumCardWidget, CardOnAListViewportLeavesTheRowsPainted) {
+    QListWidget list;
+    list.addItem("Row painted by the view");
+    list.item(0)->setBackground(Qt::red);
+    list.resize(300, 200);
+    auto* card = new PremiumCard(new QLabel("card"));
+    list.addItem("second");
+    list.setItemWidget(list.item(1), card);
+    list.show();
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect row = list.visualItemRect(list.item(0));
+    const QColor painted = image.pixelColor(row.center());
+    EXPECT_GT(painted.red(), 200);
+    EXPECT_LT(painted.green(), 60);
 }
 
 }  // namespace
