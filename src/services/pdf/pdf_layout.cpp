@@ -406,6 +406,20 @@ void Table::paint(const Context& ctx, QPainter& painter, const QRectF& rect) con
     painter.restore();
 }
 
+// ---- Measurer
+
+struct Measurer::Device {
+    QBuffer sink;
+    QPdfWriter writer{&sink};
+    Device() { writer.setResolution(kDeviceDpi); }
+};
+
+Measurer::Measurer(FontTheme theme) : device_(std::make_unique<Device>()) {
+    context_ = std::make_unique<Context>(device_->writer, std::move(theme));
+}
+
+Measurer::~Measurer() = default;
+
 // ---- Document
 
 Document::Document(FontTheme theme) : theme_(std::move(theme)) {}

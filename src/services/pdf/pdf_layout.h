@@ -289,6 +289,20 @@ private:
     std::vector<Section> sections_;
 };
 
+// A context for measuring before a document is painted, on a device like the writer's.
+class Measurer {
+public:
+    explicit Measurer(FontTheme theme);
+    ~Measurer();
+    const Context& context() const { return *context_; }
+    double height(const ElementPtr& element, double width) const { return element->measure(*context_, width).height(); }
+
+private:
+    struct Device;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Context> context_;
+};
+
 // Shorthands that keep layouts readable.
 inline ElementPtr text(QString s, TextStyle style, Align align = Align::Left) {
     return std::make_shared<Text>(std::move(s), style, align);
