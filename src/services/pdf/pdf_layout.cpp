@@ -56,7 +56,8 @@ std::pair<ElementPtr, ElementPtr> Element::split(const Context&, double, double,
 
 // ---- Text
 
-Text::Text(QString text, TextStyle style, Align align) : text_(std::move(text)), style_(style), align_(align) {
+Text::Text(QString text, TextStyle style, Align align, Wrap wrap)
+    : text_(std::move(text)), style_(style), align_(align), wrap_(wrap) {
     text_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
@@ -64,9 +65,9 @@ namespace {
 
 // Lays out one paragraph; calls `onLine` with each finished line.
 template <typename OnLine>
-void layoutParagraph(QTextLayout& layout, double widthUnits, OnLine onLine) {
+void layoutParagraph(QTextLayout& layout, double widthUnits, bool wrap, OnLine onLine) {
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -86,7 +87,7 @@ const Text::Laid& Text::layout(const Context& ctx, double width) const {
     laid.width = width;
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, &ctx.device());
-        layoutParagraph(layout, std::max(1.0, width * k), [&](QTextLine& line) {
+        layoutParagraph(layout, std::max(1.0, width * k), wrap_ == Wrap::Words, [&](QTextLine& line) {
             laid.lines.push_back({line.naturalTextWidth() / k});
             laid.height += line.height() / k;
             laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth() / k);
@@ -113,11 +114,12 @@ void Text::paint(const Context& ctx, QPainter& painter, const QRectF& rect) cons
     double y = rect.top() * k;
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, &ctx.device());
-        layoutParagraph(layout, widthUnits, [&](QTextLine& line) {
+        layoutParagraph(layout, widthUnits, wrap_ == Wrap::Words, [&](QTextLine& line) {
             double x = 0;
             const double spare = rect.width() * k - line.naturalTextWidth();
-            if (align_ == Align::Right) x = std::max(0.0, spare);
-            if (align_ == Align::Centre) x = std::max(0.0, spare / 2);
+            const double least = wrap_ == Wrap::Words ? 0.0 : -1e9;
+            if (align_ == Align::Right) x = std::max(least, spare);
+            if (align_ == Align::Centre) x = std::max(least, spare / 2);
             line.setPosition(QPointF(x, y - rect.top() * k));
             y += line.height();
         });

@@ -86,10 +86,12 @@ public:
                                                     bool atPageTop) const;
 };
 
-// Wrapping text; "\n" starts a new line.
+// Wrapping text; "\n" starts a new line. Text that must not wrap (short figures in narrow
+// columns) spills evenly over its edges instead.
 class Text : public Element {
 public:
-    Text(QString text, TextStyle style, Align align = Align::Left);
+    enum class Wrap { Words, Never };
+    Text(QString text, TextStyle style, Align align = Align::Left, Wrap wrap = Wrap::Words);
     QSizeF measure(const Context& ctx, double maxWidth) const override;
     void paint(const Context& ctx, QPainter& painter, const QRectF& rect) const override;
     const QString& text() const { return text_; }
@@ -110,6 +112,7 @@ private:
     QString text_;
     TextStyle style_;
     Align align_;
+    Wrap wrap_;
     mutable Laid laid_;
 };
 
