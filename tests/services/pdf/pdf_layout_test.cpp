@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
@@ -137,6 +138,23 @@ TEST(QrSymbol, EncodesAtTheLowestLevelAndRefusesNothingReasonable) {
     const QrModules small = encodeQr("upi://pay?pa=shop@upi&pn=Shop&am=100.00&cu=INR&tn=INV-0101");
     EXPECT_EQ(small.size, 33);  // 61 bytes: version 4 at level L (version 3 would need level L to hold 53)
     EXPECT_TRUE(encodeQr("").isEmpty());
+}
+
+TEST(QrSymbol, PaintsEveryModuleWhereTheEncoderPutsIt) {
+    const QString link = "upi://pay?pa=shop%40upi&pn=Shop&tn=Payment%20for%20INV-0101&am=525.00&cu=INR";
+    const QrModules modules = encodeQr(link);
+    ASSERT_FALSE(modules.isEmpty());
+    const int cell = 8;
+    QImage image(modules.size * cell, modules.size * cell, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        const Context ctx(image, FontTheme{});
+        qrSymbol(link, modules.size * cell)->paint(ctx, painter, QRectF(0, 0, image.width(), image.height()));
+    }
+    for (int y = 0; y < modules.size; ++y)
+        for (int x = 0; x < modules.size; ++x)
+            ASSERT_EQ(qGray(image.pixel(x * cell + cell / 2, y * cell + cell / 2)) < 128, modules.at(x, y)) << x << "," << y;
 }
 
 }  // namespace
