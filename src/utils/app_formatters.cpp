@@ -114,11 +114,12 @@ QString AppFormatters::date(const DateTime& value) {
 }
 
 QString AppFormatters::dateTime(const DateTime& value) {
-    const QDate d = value.date();
-    const int hour = value.hour();
+    const QDateTime wall = value.toQDateTime();  // one zone conversion for all the fields
+    const QDate d = wall.date();
+    const int hour = wall.time().hour();
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
     return twoDigits(d.day()) + u' ' + monthAbbrev(d.month()) + u' ' + twoDigits(d.year() % 100) +
-           QStringLiteral(", ") + twoDigits(hour12) + u':' + twoDigits(value.minute()) + u' ' +
+           QStringLiteral(", ") + twoDigits(hour12) + u':' + twoDigits(wall.time().minute()) + u' ' +
            (hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
