@@ -102,7 +102,7 @@ TEST(RestShape, OrdersDescendingWithRowsWithoutDateLastAndLimits) {
 TEST(RestShape, KeyOrderOfDataIsKeptExactly) {
     REQUIRE_CLOUD_DEV();
     const Account a = signUp("keyorder");
-    const QByteArray data = R"({"zeta":1,"alpha":1000.0,"mid":{"y":[3,1,2],"b":null},"a":"₹ text"})";
+    const QByteArray data = R"({"zeta":1,"alpha":1000.0,"mid":{"y":[3,1,2],"b":null},"a":"₹ O'Brien \\ \"q\""})";
     const QByteArray body = R"([{"owner_id":")" + a.id.toLatin1() + R"(","id":"doc_k","data":)" + data + "}]";
     const CloudDevEnv& env = CloudDevEnv::get();
     const HttpResult put = httpSend("POST", env.url + "/rest/v1/documents?on_conflict=owner_id,id",
