@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 // Icons are drawn on a 24 x 24 grid and scaled into the box.
@@ -100,6 +102,64 @@ void drawOn24(QPainter& p, AppIcon icon, const QColor& color) {
         p.drawArc(QRectF(2.5, 13.5, 13, 11), 0, 180 * 16);
         p.drawEllipse(QPointF(17, 9), 2.6, 2.6);
         p.drawArc(QRectF(14, 14.5, 8, 8), 0, 160 * 16);
+        break;
+    case AppIcon::ArrowDown:
+        p.drawLine(QPointF(12, 4), QPointF(12, 20));
+        p.drawPolyline(QPolygonF({QPointF(6, 14), QPointF(12, 20), QPointF(18, 14)}));
+        break;
+    case AppIcon::ArrowUp:
+        p.drawLine(QPointF(12, 20), QPointF(12, 4));
+        p.drawPolyline(QPolygonF({QPointF(6, 10), QPointF(12, 4), QPointF(18, 10)}));
+        break;
+    case AppIcon::Insights:
+        p.drawPolyline(QPolygonF({QPointF(3, 18), QPointF(8.5, 11.5), QPointF(13, 15), QPointF(20, 6.5)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (const QPointF& c : {QPointF(3, 18), QPointF(8.5, 11.5), QPointF(13, 15), QPointF(20, 6.5)})
+            p.drawEllipse(c, 1.9, 1.9);
+        break;
+    case AppIcon::Book:
+        p.drawPolyline(QPolygonF({QPointF(12, 6.5), QPointF(8, 4.5), QPointF(3, 4.5), QPointF(3, 18.5),
+                                  QPointF(8, 18.5), QPointF(12, 20.5), QPointF(16, 18.5), QPointF(21, 18.5),
+                                  QPointF(21, 4.5), QPointF(16, 4.5), QPointF(12, 6.5)}));
+        p.drawLine(QPointF(12, 6.5), QPointF(12, 20.5));
+        break;
+    case AppIcon::ShoppingBag:
+        p.drawRoundedRect(QRectF(4, 8, 16, 13), 2, 2);
+        p.drawArc(QRectF(8.5, 3, 7, 8), 0, 180 * 16);
+        p.drawLine(QPointF(8.5, 7), QPointF(8.5, 10.5));
+        p.drawLine(QPointF(15.5, 7), QPointF(15.5, 10.5));
+        break;
+    case AppIcon::Verified: {
+        QPolygonF seal;
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * 3.14159265358979 / 8;
+            const double r = i % 2 == 0 ? 9.5 : 7.8;
+            seal << QPointF(12 + r * std::cos(a), 12 + r * std::sin(a));
+        }
+        p.drawPolygon(seal);
+        p.drawPolyline(QPolygonF({QPointF(8.3, 12.2), QPointF(10.9, 14.8), QPointF(15.8, 9.6)}));
+        break;
+    }
+    case AppIcon::Chat: {
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 4, 18, 13), 4, 4);
+        p.drawPath(bubble);
+        p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(6, 21), QPointF(11, 17)}));
+        p.drawLine(QPointF(7.5, 9), QPointF(16.5, 9));
+        p.drawLine(QPointF(7.5, 12.5), QPointF(13.5, 12.5));
+        break;
+    }
+    case AppIcon::Print:
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 8)}));
+        p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+        p.drawRect(QRectF(7, 13.5, 10, 7));
+        break;
+    case AppIcon::Inventory:
+        p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(12, 3), QPointF(21, 7.5), QPointF(21, 16.5),
+                                  QPointF(12, 21), QPointF(3, 16.5), QPointF(3, 7.5), QPointF(12, 12),
+                                  QPointF(21, 7.5)}));
+        p.drawLine(QPointF(12, 12), QPointF(12, 21));
         break;
     }
 }

@@ -22,6 +22,15 @@ enum class AppIcon {
     TrendingUp,
     Cart,
     People,
+    ArrowDown,
+    ArrowUp,
+    Insights,
+    Book,
+    ShoppingBag,
+    Verified,
+    Chat,
+    Print,
+    Inventory,
 };
 
 class AppIcons {

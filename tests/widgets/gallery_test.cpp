@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -224,6 +225,22 @@ QWidget* table() {
     return t;
 }
 
+// Every glyph at pill, card and empty-state sizes.
+class IconSheet : public QWidget {
+public:
+    IconSheet() { setFixedSize(24 + static_cast<int>(AppIcon::Inventory) * 44, 24 + 3 * 44); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int sizes[] = {13, 18, 32};
+        for (int row = 0; row < 3; ++row)
+            for (int i = 1; i <= static_cast<int>(AppIcon::Inventory); ++i)
+                AppIcons::paint(p, static_cast<AppIcon>(i), QRectF(12 + (i - 1) * 44, 12 + row * 44, sizes[row], sizes[row]),
+                                AppPalette::primaryAccent(this));
+    }
+};
+
 struct Entry {
     const char* name;
     Builder build;
@@ -247,6 +264,7 @@ QList<Entry> entries() {
         {"empty_state", emptyState},
         {"scroll_area", scrollingPage},
         {"table", table},
+        {"icons", [] { return static_cast<QWidget*>(new IconSheet); }},
     };
 }
 
