@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
