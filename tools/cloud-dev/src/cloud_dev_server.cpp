@@ -387,7 +387,7 @@ HttpReply CloudDevServer::devHook(const Request& request) {
     if (hook == QLatin1String("reset") && request.method == "POST") {
         QStringList tables;
         for (const auto& t : TableCatalog::tables()) tables << QStringLiteral("public.") + TableCatalog::quoted(t.name);
-        db_.run(QStringLiteral("truncate ") + tables.join(QStringLiteral(", ")) + QStringLiteral(", auth.users cascade"));
+        db_.runFixed(QStringLiteral("truncate ") + tables.join(QStringLiteral(", ")) + QStringLiteral(", auth.users cascade"));
         log_.clear();
         outbox_.clear();
         failures_.clear();

@@ -51,6 +51,11 @@ QSqlQuery Db::run(const QString& sql, const QVariantList& binds) {
     return query;
 }
 
+void Db::runFixed(const QString& sql) {
+    QSqlQuery query(handle());
+    if (!query.exec(sql)) throw sqlFailureOf(query);
+}
+
 void Db::begin(DbRole role, const QString& claimsJson) {
     QSqlDatabase db = handle();
     if (!db.transaction()) throw SqlFailure(QStringLiteral("08000"), db.lastError().text());

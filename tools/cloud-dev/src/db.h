@@ -38,6 +38,8 @@ public:
 
     // One statement; every value is bound, never pasted. Throws SqlFailure.
     QSqlQuery run(const QString& sql, const QVariantList& binds = {});
+    // A fixed statement that cannot be prepared (TRUNCATE and the like); it takes no values at all.
+    void runFixed(const QString& sql);
 
     // Runs `work` in one transaction as `role`, with the caller's claims visible to auth.uid().
     // Anything thrown rolls the whole transaction back and is passed on.

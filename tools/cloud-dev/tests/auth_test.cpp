@@ -219,3 +219,14 @@ TEST(DeleteAccount, RemovesEveryRowOfTheOwnerAndTheLoginOnly) {
     EXPECT_EQ(signIn(a.email, a.password).status, 400);
     EXPECT_EQ(signIn(b.email, b.password).status, 200);
 }
+
+// Empties every account and table, so it never runs beside another test.
+TEST(SerialTestHooks, ResetEmptiesAccountsAndTables) {
+    REQUIRE_CLOUD_DEV();
+    const Account a = signUp("reset-all");
+    ASSERT_EQ(upsert("documents", "owner_id,id", a.accessToken, Json::array({documentRow(a.id, "doc_1", Json::object())})).status, 201);
+    ASSERT_EQ(hook("POST", "reset").status, 200);
+    EXPECT_EQ(signIn(a.email, a.password).status, 400);
+    EXPECT_EQ(countWhere(QStringLiteral("select count(*) from public.documents where owner_id = ?::uuid"), a.id), 0);
+    EXPECT_EQ(hook("GET", "log?user=" + a.id).json(), Json::array());
+}
