@@ -57,10 +57,13 @@ PreferencesRead FilePreferencesStore::read(const QString& key) const {
     if (!file.exists()) return PreferencesRead::missing();
     if (!file.open(QIODevice::ReadOnly))
         return PreferencesRead::failed(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read straight into the result: a large snapshot should not be held twice.
+    std::string text(std::size_t(file.size()), '\0');
+    const qint64 got = file.read(text.data(), qint64(text.size()));
+    if (got < 0 || file.error() != QFileDevice::NoError)
         return PreferencesRead::failed(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-    return PreferencesRead::found(bytes.toStdString());
+    text.resize(std::size_t(got));
+    return PreferencesRead::found(std::move(text));
 }
 
 PreferencesWriteError FilePreferencesStore::write(const QString& key, std::string_view value) {

@@ -1,0 +1,183 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/one_shot_timer.h"
+#include "platform/preferences_store.h"
+#include "services/cloud/sync_service.h"
+#include "state/data_set.h"
+#include "state/snapshot.h"
+#include "utils/date_time.h"
+#include "utils/json_io.h"
+
+// What the store is built on; tests hand in doubles.
+struct AppStoreServices {
+    std::unique_ptr<PreferencesStore> preferences;
+    std::unique_ptr<SyncService> sync;
+    std::unique_ptr<TimerFactory> timers;
+
+    // The preferences file in the application data folder, the cloud service of this build and
+    // the event loop's timers.
+    static AppStoreServices standard();
+};
+
+// What the onboarding screen collects. Empty texts are allowed.
+struct OnboardingDetails {
+    QString address;
+    QString businessName;
+    QString businessType;
+    QString email;
+    QString gstin;
+    double openingCash = 0;
+    QString ownerName;
+    QString phone;
+    QString state;
+    QString tagline;
+    QString upiId;
+};
+
+// The one store of the process: it owns the whole data set of all firms, saves the snapshot after
+// every change and emits `changed` after every operation. Getters return the active firm's
+// records as unchanging views; screens never change what they read.
+class AppStore : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString snapshotKey = QStringLiteral("tamberlo_public_db_v2");
+    static constexpr int cloudStartLimitMs = 5000;
+
+    explicit AppStore(AppStoreServices services, QObject* parent = nullptr);
+    ~AppStore() override;
+
+    // ---- Start-up (app_store.cpp)
+    // Starts the cloud client, waits for it at most `cloudStartLimitMs` (a start that fails or
+    // takes longer is ignored and may still finish later), then runs `init`, then `done`.
+    void bootstrapWithCloud(std::function<void()> done = {});
+
+    // ---- Loading and the snapshot (app_store_snapshot.cpp)
+    // Reads the snapshot, or starts from the clean state when there is none or it cannot be read
+    // (an unreadable one is first kept aside under `keptAsideKey`). Then loaded, and notifies.
+    void init();
+    bool isLoaded() const { return loaded_; }
+    Json toBackupJson() const;
+    // The snapshot as the compact text that is saved.
+    std::string snapshotText() const;
+    // Loads a whole snapshot text in place of the data set; false (and nothing changed) when the
+    // text is not a JSON object or holds a record that cannot be read.
+    bool importBackupJson(const QString& text);
+    void clearAllToCleanSlate();
+    // Where an unreadable stored snapshot was kept, when that happened in this run.
+    const std::optional<QString>& keptAsideKey() const { return keptAsideKey_; }
+    // Why the last save failed; none after a save that succeeded. The change stays in memory.
+    const std::optional<QString>& saveError() const { return saveError_; }
+
+    // ---- Onboarding (app_store_onboarding.cpp)
+    bool needsOnboarding() const { return data_.needsOnboarding; }
+    void completeOnboarding(const OnboardingDetails& details);
+    void skipOnboarding();
+
+    // ---- Firms, staff, settings and navigation (app_store_firms.cpp)
+    const AppSettings& settings() const { return data_.settings; }
+    // Never null: the firm named by the settings, else the first firm, else the built-in one.
+    RecordPtr<FirmProfile> activeFirm() const;
+    QString firmId() const;
+    RecordView<FirmProfile> firms() const { return data_.firms.view(); }
+    // Never null: the member named by the settings, else the first member, else the built-in owner.
+    RecordPtr<StaffMember> activeStaff() const;
+    RecordView<StaffMember> staffMembers() const { return data_.staff.view(); }
+    void switchFirm(const QString& id);
+    void saveFirm(const FirmProfile& firm);
+    // The caller has checked the member's PIN.
+    void switchStaff(const QString& id);
+    void saveStaff(const StaffMember& member);
+    void updateSettings(const AppSettings& settings);
+    void toggleThemeMode();
+    int navIndex() const { return navIndex_; }
+    void setNavIndex(int index);  // notifies, saves nothing
+
+    // ---- The active firm's records (app_store_views.cpp)
+    RecordView<Party> parties() const;                     // stored order
+    RecordView<InventoryItem> items() const;               // stored order
+    RecordView<Godown> godowns() const;                    // stored order
+    RecordView<StockAdjustment> stockAdjustments() const;  // newest first
+    RecordView<BusinessDocument> documents() const;        // newest first
+    RecordView<PaymentRecord> payments() const;            // newest first
+    RecordView<BankAccount> bankAccounts() const;          // stored order
+    RecordView<ChequeRecord> cheques() const;              // latest due date first
+    RecordView<LoanAccount> loans() const;                 // stored order
+    RecordView<CashAdjustment> cashAdjustments() const;    // newest first
+    RecordView<BankTransfer> bankTransfers() const;        // newest first
+    RecordView<OnlineOrder> onlineOrders() const;          // newest first
+
+    // The raw data set of all firms, as the snapshot holds it.
+    const DataSet& data() const { return data_; }
+
+    // ---- Cloud session state
+    SyncService& syncService() const { return *sync_; }
+    bool isSyncing() const { return isSyncing_; }
+    const std::optional<QString>& syncError() const { return syncError_; }
+    const std::optional<DateTime>& lastCloudSync() const { return lastCloudSync_; }
+    // Set by the shell while it is shown; receives notices such as a new online order.
+    void setOnNotice(std::function<void(const QString&)> onNotice) { onNotice_ = std::move(onNotice); }
+
+signals:
+    void changed();
+
+private:
+    // Saves the snapshot and notifies: the end of every data operation. A failed save keeps the
+    // change in memory, is kept in `saveError` and still notifies, so the screens can show it.
+    void commit(bool triggerPush = true);
+    // Writes the snapshot; false when it could not be written (the reason is in `saveError_`).
+    bool persist(bool triggerPush);
+    void notify() { emit changed(); }
+
+    DataSet cleanDataSet() const;
+    void keepUnreadableSnapshotAside(const std::string& text);
+
+    // Encodes the loaded records a few at a time while the event loop is idle.
+    void warmUpEncoder();
+
+    // Restarts the debounced push; filled in by the cloud session.
+    void schedulePush();
+
+    DataSet data_;
+    mutable Snapshot::Encoder encoder_;
+    int navIndex_ = 0;
+    bool loaded_ = false;
+    std::optional<QString> saveError_;
+    std::optional<QString> keptAsideKey_;
+    // An unreadable snapshot that could not be kept aside yet: nothing is saved over it until it is.
+    std::optional<std::string> pendingAside_;
+    // Set when the stored snapshot exists but could not be read at all: saving over it is refused.
+    std::optional<QString> saveBlockedBy_;
+
+    std::unique_ptr<PreferencesStore> preferences_;
+    std::unique_ptr<SyncService> sync_;
+    std::unique_ptr<TimerFactory> timers_;
+
+    bool isSyncing_ = false;
+    std::optional<QString> syncError_;
+    std::optional<DateTime> lastCloudSync_;
+    std::function<void(const QString&)> onNotice_;
+    std::unique_ptr<OneShotTimer> pushTimer_;
+    std::unique_ptr<OneShotTimer> pullTimer_;
+    std::unique_ptr<OneShotTimer> startLimitTimer_;
+    std::unique_ptr<OneShotTimer> warmUpTimer_;
+    bool bootstrapStarted_ = false;
+
+    FirmViewCache<Party> partiesView_;
+    FirmViewCache<InventoryItem> itemsView_;
+    FirmViewCache<Godown> godownsView_;
+    FirmViewCache<StockAdjustment> stockAdjustmentsView_;
+    FirmViewCache<BusinessDocument> documentsView_;
+    FirmViewCache<PaymentRecord> paymentsView_;
+    FirmViewCache<BankAccount> bankAccountsView_;
+    FirmViewCache<ChequeRecord> chequesView_;
+    FirmViewCache<LoanAccount> loansView_;
+    FirmViewCache<CashAdjustment> cashAdjustmentsView_;
+    FirmViewCache<BankTransfer> bankTransfersView_;
+    FirmViewCache<OnlineOrder> onlineOrdersView_;
+};
