@@ -4,8 +4,66 @@
 #include <QTimeZone>
 
 namespace {
+constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
+
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 qint64 floorMod(qint64 a, qint64 b) { return a - floorDiv(a, b) * b; }
+
+// Proleptic Gregorian calendar arithmetic on day numbers (day 0 is 1970-01-01).
+qint64 daysFromCivil(qint64 y, qint64 m, qint64 d) {
+    y -= m <= 2;
+    const qint64 era = floorDiv(y, 400);
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    qint64 year;
+    int month, day, hour, minute, second, millisecond, microsecond;
+};
+
+Civil civilFromWallMicros(qint64 wall) {
+    const qint64 days = floorDiv(wall, kMicrosPerDay);
+    qint64 rem = floorMod(wall, kMicrosPerDay);
+    const qint64 z = days + 719468;
+    const qint64 era = floorDiv(z, 146097);
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int d = int(doy - (153 * mp + 2) / 5 + 1);
+    const int m = int(mp < 10 ? mp + 3 : mp - 9);
+    Civil c{yoe + era * 400 + (m <= 2), m, d, 0, 0, 0, 0, 0};
+    c.microsecond = int(rem % 1000);
+    rem /= 1000;
+    c.millisecond = int(rem % 1000);
+    rem /= 1000;
+    c.second = int(rem % 60);
+    rem /= 60;
+    c.minute = int(rem % 60);
+    c.hour = int(rem / 60);
+    return c;
+}
+
+// The local zone's offset at a moment, in microseconds. Asking the zone rules costs microseconds a
+// call, and reports and figures read dates of whole books, so offsets are kept per quarter hour
+// (zone changes fall on such boundaries).
+qint64 localOffsetMicros(qint64 utcMicros) {
+    constexpr qint64 kBucket = 15LL * 60 * 1'000'000;
+    struct Entry { qint64 bucket; qint64 offset; bool valid; };
+    thread_local Entry cache[1024] = {};
+    const qint64 bucket = floorDiv(utcMicros, kBucket);
+    Entry& e = cache[std::size_t(floorMod(bucket, 1024))];
+    if (!e.valid || e.bucket != bucket) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(bucket * (kBucket / 1000), Qt::LocalTime);
+        e = Entry{bucket, qint64(at.offsetFromUtc()) * 1'000'000, true};
+    }
+    return e.offset;
+}
+
+qint64 wallMicrosOf(qint64 micros, bool isUtc) { return isUtc ? micros : micros + localOffsetMicros(micros); }
 
 // Calendar values with carry-over, as micros since the epoch in the given zone.
 qint64 composeMicros(bool isUtc, qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
@@ -13,22 +71,19 @@ qint64 composeMicros(bool isUtc, qint64 year, qint64 month, qint64 day, qint64 h
     const qint64 monthIndex = month - 1;
     year += floorDiv(monthIndex, 12);
     month = floorMod(monthIndex, 12) + 1;
-    const QDate first(static_cast<int>(year), static_cast<int>(month), 1);
-    const qint64 timeMicros =
-        ((hour * 60 + minute) * 60 + second) * 1'000'000LL + millisecond * 1000 + microsecond;
-    const qint64 extraDays = floorDiv(timeMicros, 86'400'000'000LL);
-    const qint64 remMicros = floorMod(timeMicros, 86'400'000'000LL);
-    const QDate date = first.addDays(day - 1 + extraDays);
-    const QTime midnight(0, 0);
-    if (isUtc) {
-        const QDateTime start(date, midnight, QTimeZone::utc());
-        return start.toMSecsSinceEpoch() * 1000 + remMicros;
-    }
-    // Local wall time: resolve the whole-millisecond part through the zone rules, keep the rest.
-    const qint64 remMillis = remMicros / 1000;
-    const QTime t = midnight.addMSecs(static_cast<int>(remMillis));
-    const QDateTime wallTime(date, t, Qt::LocalTime);
-    return wallTime.toMSecsSinceEpoch() * 1000 + (remMicros % 1000);
+    const qint64 wall = (daysFromCivil(year, month, 1) + day - 1) * kMicrosPerDay +
+                        ((hour * 60 + minute) * 60 + second) * 1'000'000LL + millisecond * 1000 + microsecond;
+    if (isUtc) return wall;
+    // The offset at the wall time read as UTC is close; one more step finds the offset in force.
+    const qint64 guess = wall - localOffsetMicros(wall);
+    const qint64 offset = localOffsetMicros(guess);
+    const qint64 result = wall - offset;
+    if (localOffsetMicros(result) == offset) return result;
+    // A wall time inside a zone change: let the zone rules decide, as they do for every other reader.
+    const Civil c = civilFromWallMicros(wall);
+    const QDateTime resolved(QDate(int(c.year), c.month, c.day), QTime(c.hour, c.minute, c.second, c.millisecond),
+                             Qt::LocalTime);
+    return resolved.toMSecsSinceEpoch() * 1000 + c.microsecond;
 }
 }  // namespace
 
@@ -56,51 +111,102 @@ QDateTime DateTime::wall() const {
 }
 
 QDateTime DateTime::toQDateTime() const { return wall(); }
-QDate DateTime::date() const { return wall().date(); }
-int DateTime::year() const { return wall().date().year(); }
-int DateTime::month() const { return wall().date().month(); }
-int DateTime::day() const { return wall().date().day(); }
-int DateTime::hour() const { return wall().time().hour(); }
-int DateTime::minute() const { return wall().time().minute(); }
-int DateTime::second() const { return wall().time().second(); }
-int DateTime::millisecond() const { return wall().time().msec(); }
-int DateTime::microsecond() const { return static_cast<int>(floorMod(micros_, 1000)); }
-int DateTime::weekday() const { return wall().date().dayOfWeek(); }
+QDate DateTime::date() const {
+    const Civil c = civilFromWallMicros(wallMicrosOf(micros_, utc_));
+    return QDate(int(c.year), c.month, c.day);
+}
+int DateTime::year() const { return int(civilFromWallMicros(wallMicrosOf(micros_, utc_)).year); }
+int DateTime::month() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).month; }
+int DateTime::day() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).day; }
+int DateTime::hour() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).hour; }
+int DateTime::minute() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).minute; }
+int DateTime::second() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).second; }
+int DateTime::millisecond() const { return civilFromWallMicros(wallMicrosOf(micros_, utc_)).millisecond; }
+int DateTime::microsecond() const { return int(floorMod(micros_, 1000)); }
+int DateTime::weekday() const {
+    const qint64 days = floorDiv(wallMicrosOf(micros_, utc_), kMicrosPerDay);
+    return int(floorMod(days + 3, 7)) + 1;  // 1970-01-01 was a Thursday
+}
 
 DateTime DateTime::addCalendarDays(int days) const {
-    const QDateTime w = wall();
-    return DateTime(composeMicros(utc_, w.date().year(), w.date().month(), w.date().day() + days, w.time().hour(),
-                                  w.time().minute(), w.time().second(), w.time().msec(), microsecond()),
+    const Civil c = civilFromWallMicros(wallMicrosOf(micros_, utc_));
+    return DateTime(composeMicros(utc_, c.year, c.month, qint64(c.day) + days, c.hour, c.minute, c.second,
+                                  c.millisecond, c.microsecond),
                     utc_);
 }
 
 DateTime DateTime::startOfDay() const {
-    const QDate d = date();
-    return DateTime(composeMicros(utc_, d.year(), d.month(), d.day(), 0, 0, 0, 0, 0), utc_);
+    const Civil c = civilFromWallMicros(wallMicrosOf(micros_, utc_));
+    return DateTime(composeMicros(utc_, c.year, c.month, c.day, 0, 0, 0, 0, 0), utc_);
 }
 
 QString DateTime::toIso() const {
-    const QDateTime w = wall();
-    const QDate d = w.date();
-    const QTime t = w.time();
-    const int y = d.year();
-    QString yearText;
-    if (y >= 0 && y <= 9999) yearText = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
-    else yearText = (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QStringLiteral("%1").arg(std::abs(y), 6, 10, QLatin1Char('0'));
-    QString text = QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
-                       .arg(yearText)
-                       .arg(d.month(), 2, 10, QLatin1Char('0'))
-                       .arg(d.day(), 2, 10, QLatin1Char('0'))
-                       .arg(t.hour(), 2, 10, QLatin1Char('0'))
-                       .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                       .arg(t.second(), 2, 10, QLatin1Char('0'))
-                       .arg(t.msec(), 3, 10, QLatin1Char('0'));
-    if (microsecond() != 0) text += QStringLiteral("%1").arg(microsecond(), 3, 10, QLatin1Char('0'));
-    if (utc_) text += u'Z';
-    return text;
+    // Written by hand: every date of every record passes through here on each save.
+    const Civil c = civilFromWallMicros(wallMicrosOf(micros_, utc_));
+    char buf[40];
+    char* p = buf;
+    auto digits = [&p](qint64 value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            p[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        p += width;
+    };
+    if (c.year >= 0 && c.year <= 9999) {
+        digits(c.year, 4);
+    } else {
+        *p++ = c.year < 0 ? '-' : '+';
+        digits(c.year < 0 ? -c.year : c.year, 6);
+    }
+    *p++ = '-';
+    digits(c.month, 2);
+    *p++ = '-';
+    digits(c.day, 2);
+    *p++ = 'T';
+    digits(c.hour, 2);
+    *p++ = ':';
+    digits(c.minute, 2);
+    *p++ = ':';
+    digits(c.second, 2);
+    *p++ = '.';
+    digits(c.millisecond, 3);
+    if (c.microsecond != 0) digits(c.microsecond, 3);
+    if (utc_) *p++ = 'Z';
+    return QString::fromLatin1(buf, int(p - buf));
 }
 
+namespace {
+// The form every record writes ("2026-04-01T09:30:00.000", optional microseconds and "Z"), read
+// without the general pattern: loading a large book reads hundreds of thousands of these.
+std::optional<DateTime> parseStoredForm(const QString& text, qint64 (*compose)(bool, qint64, qint64, qint64, qint64,
+                                                                               qint64, qint64, qint64, qint64)) {
+    const qsizetype n = text.size();
+    if (n != 23 && n != 24 && n != 26 && n != 27) return std::nullopt;
+    const QChar* c = text.constData();
+    auto num = [&](int from, int count, qint64& out) {
+        out = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t ch = c[i].unicode();
+            if (ch < u'0' || ch > u'9') return false;
+            out = out * 10 + (ch - u'0');
+        }
+        return true;
+    };
+    if (c[4] != u'-' || c[7] != u'-' || c[10] != u'T' || c[13] != u':' || c[16] != u':' || c[19] != u'.')
+        return std::nullopt;
+    const bool zoned = c[n - 1] == u'Z';
+    const qsizetype fractionDigits = n - 20 - (zoned ? 1 : 0);
+    if (fractionDigits != 3 && fractionDigits != 6) return std::nullopt;
+    qint64 y, mo, d, h, mi, sec, ms, us = 0;
+    if (!num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, d) || !num(11, 2, h) || !num(14, 2, mi) || !num(17, 2, sec) ||
+        !num(20, 3, ms) || (fractionDigits == 6 && !num(23, 3, us)))
+        return std::nullopt;
+    return DateTime::fromMicrosSinceEpoch(compose(zoned, y, mo, d, h, mi, sec, ms, us), zoned);
+}
+}  // namespace
+
 std::optional<DateTime> DateTime::parse(const QString& text) {
+    if (auto fast = parseStoredForm(text, composeMicros)) return fast;
     static const QRegularExpression re(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const auto m = re.match(text);

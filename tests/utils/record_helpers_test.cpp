@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "utils/clock.h"
 #include "utils/date_time.h"
@@ -112,4 +113,41 @@ TEST(IdSource, SameTickNeverRepeats) {
     EXPECT_NE(c, d);
     EXPECT_TRUE(a.startsWith("doc_"));
     EXPECT_EQ(a, "doc_" + QString::number(pinned.millisSinceEpoch()));
+}
+
+namespace {
+// Compares calendar fields and round trips against the zone rules over two centuries of instants.
+void expectAgreesWithZoneRules() {
+    std::uint64_t state = 88172645463325252ULL;
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const qint64 ms = qint64(state % 6'311'390'400'000ULL) - 2'208'988'800'000LL;  // 1900..2100
+        const auto value = DateTime::fromMicrosSinceEpoch(ms * 1000 + 123, false);
+        const QDateTime rules = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+        ASSERT_EQ(value.year(), rules.date().year()) << ms;
+        ASSERT_EQ(value.month(), rules.date().month()) << ms;
+        ASSERT_EQ(value.day(), rules.date().day()) << ms;
+        ASSERT_EQ(value.hour(), rules.time().hour()) << ms;
+        ASSERT_EQ(value.minute(), rules.time().minute()) << ms;
+        ASSERT_EQ(value.weekday(), rules.date().dayOfWeek()) << ms;
+        const auto back = DateTime::parse(value.toIso());
+        ASSERT_TRUE(back);
+        // Wall times repeated when clocks go back may resolve to either moment; both print the same.
+        ASSERT_EQ(back->toIso(), value.toIso()) << ms;
+    }
+}
+}  // namespace
+
+TEST(DateTimeZones, FieldsAgreeWithTheZoneRulesOfThePinnedZone) { expectAgreesWithZoneRules(); }
+
+TEST(DateTimeZones, FieldsAgreeWithTheZoneRulesAcrossSummerTime) {
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    // A fresh thread starts with no remembered offsets.
+    std::thread([] { expectAgreesWithZoneRules(); }).join();
+    qputenv("TZ", saved);
+    tzset();
 }
