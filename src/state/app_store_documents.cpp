@@ -1,0 +1,79 @@
+#include <limits>
+
+#include "state/app_store.h"
+#include "state/document_derivation.h"
+#include "state/stock_effect.h"
+#include "utils/gst_calculator.h"
+
+QString AppStore::allocateDocNumber(DocType type) {
+    const QString series = docTypeName(type);
+    const auto firm = activeFirm();
+    const QString number = firm->nextDocNumber(series);
+    const auto at = data_.firms.indexOf(firm->id);
+    // The built-in firm shown while there is none is not stored, so its counter cannot move.
+    if (at < 0) return number;
+    auto counters = firm->nextNumbers;
+    const qint64 current = counters.value(series, 1);
+    counters.insert(series, current < std::numeric_limits<qint64>::max() ? current + 1 : current);
+    data_.firms.replaceAt(std::size_t(at),
+                          std::make_shared<const FirmProfile>(firm->copyWith({.nextNumbers = counters})));
+    return number;
+}
+
+BusinessDocument AppStore::saveDocument(const BusinessDocument& document) {
+    const auto saved = storeDocument(document);
+    commit();
+    return saved;
+}
+
+void AppStore::deleteDocument(const QString& id) {
+    const auto stored = data_.documents.find(id);
+    if (!stored) return;
+    applyStockEffect(*stored, true);
+    data_.documents.removeIf([&](const BusinessDocument& d) { return &d == stored.get(); });
+    sync_->deleteRemoteRow(QStringLiteral("documents"), id);
+    commit();
+}
+
+BusinessDocument AppStore::storeDocument(const BusinessDocument& document) {
+    const auto at = data_.documents.indexOf(document.id);
+    if (at >= 0) applyStockEffect(*data_.documents[std::size_t(at)], true);
+
+    const auto firm = activeFirm();
+    BusinessDocument next = document;
+    if (next.firmId.isEmpty()) next.firmId = firm->id;
+    auto stored = std::make_shared<const BusinessDocument>(GstCalculator::recalculateDocument(next, *firm));
+    if (at >= 0) data_.documents.replaceAt(std::size_t(at), stored);
+    else data_.documents.append(stored);
+    applyStockEffect(*stored, false);
+
+    // Points come with a new sale only; an edit or a deletion leaves them where they are.
+    const bool earnsPoints = stored->docType == DocType::saleInvoice || stored->docType == DocType::posBill;
+    if (at < 0 && firm->enableLoyaltyPoints && earnsPoints && !stored->partyId.isEmpty()) {
+        const auto partyAt = data_.parties.indexOf(stored->partyId);
+        if (partyAt >= 0) {
+            const auto& party = data_.parties[std::size_t(partyAt)];
+            const qint64 points = DocumentDerivation::loyaltyBalanceAfterSale(party->loyaltyPoints, stored->grandTotal,
+                                                                              stored->loyaltyPointsRedeemed);
+            data_.parties.replaceAt(std::size_t(partyAt),
+                                    std::make_shared<const Party>(party->copyWith({.loyaltyPoints = points})));
+        }
+    }
+    return *stored;
+}
+
+void AppStore::applyStockEffect(const BusinessDocument& document, bool reversing) {
+    bool madeFromStoredChallan = false;
+    if (document.docType == DocType::saleInvoice && !document.convertedFromId.isEmpty()) {
+        const auto source = data_.documents.find(document.convertedFromId);
+        madeFromStoredChallan = source && source->docType == DocType::deliveryChallan;
+    }
+    const int sign = StockEffect::signOf(document, reversing, madeFromStoredChallan);
+    if (sign == 0) return;
+    StockEffect::apply(data_.items, document, sign, fallbackGodownId());
+}
+
+QString AppStore::fallbackGodownId() const {
+    const auto godowns = this->godowns();
+    return godowns.empty() ? StockEffect::fallbackGodownId : godowns.front()->id;
+}
