@@ -10,6 +10,7 @@
 #include "services/cloud/sync_service.h"
 #include "state/data_set.h"
 #include "state/snapshot.h"
+#include "state/stock_effect.h"
 #include "utils/date_time.h"
 #include "utils/json_io.h"
 
@@ -112,6 +113,38 @@ public:
     RecordView<BankTransfer> bankTransfers() const;        // newest first
     RecordView<OnlineOrder> onlineOrders() const;          // newest first
 
+    // ---- Documents and their stock (app_store_documents.cpp)
+    // The number of a new document of this kind; moves the active firm's counter in memory only,
+    // so the next save carries it.
+    QString allocateDocNumber(DocType type);
+    // Stores a new or edited document recalculated: an edit first takes back the stock effect of
+    // the stored version; a new sale earns its party loyalty points. Returns it as stored.
+    BusinessDocument saveDocument(const BusinessDocument& document);
+    // Takes back the document's stock effect and removes it; an unknown id changes nothing.
+    void deleteDocument(const QString& id);
+
+    // ---- Conversions, recurring copies and stamps (app_store_conversion.cpp)
+    // The new document made from the source, as saved; none when the source was already converted.
+    std::optional<BusinessDocument> convertDocument(const BusinessDocument& source, DocType target);
+    // One copy of every recurring document of the active firm that is due; the number made.
+    int generateDueRecurringInvoices();
+    // The stamped document; none when no document has the id.
+    std::optional<BusinessDocument> generateEWayBill(const QString& id);
+    std::optional<BusinessDocument> generateEInvoice(const QString& id);
+
+    // ---- Online orders, parties and inventory (app_store_inventory.cpp)
+    void placeOnlineOrder(const OnlineOrder& order);
+    // The sale invoice made from the order, as saved; none when the order was already converted.
+    std::optional<BusinessDocument> convertOnlineOrderToInvoice(const OnlineOrder& order);
+    void saveParty(const Party& party);
+    void saveItem(const InventoryItem& item);
+    void deleteItem(const QString& id);
+    // Nothing happens for an unknown item or a quantity that is not above 0.
+    void adjustStock(const StockAdjustmentRequest& request);
+    // The first record of any firm with the id, or null.
+    RecordPtr<Party> partyById(const QString& id) const;
+    RecordPtr<InventoryItem> itemById(const QString& id) const;
+
     // The raw data set of all firms, as the snapshot holds it.
     const DataSet& data() const { return data_; }
 
@@ -133,6 +166,14 @@ private:
     // Writes the snapshot; false when it could not be written (the reason is in `saveError_`).
     bool persist(bool triggerPush);
     void notify() { emit changed(); }
+
+    // Everything saveDocument does but saving and notifying, for operations that store several
+    // records and commit once.
+    BusinessDocument storeDocument(const BusinessDocument& document);
+    // Moves the items' stock for the document; saves and notifies nothing.
+    void applyStockEffect(const BusinessDocument& document, bool reversing);
+    // Where stock of a line without a godown goes: the active firm's first godown.
+    QString fallbackGodownId() const;
 
     DataSet cleanDataSet() const;
     void keepUnreadableSnapshotAside(const std::string& text);
