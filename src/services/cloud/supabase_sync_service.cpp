@@ -1,0 +1,538 @@
+#include "services/cloud/supabase_sync_service.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+
+#include "services/cloud/cloud_rows.h"
+#include "utils/clock.h"
+
+namespace {
+constexpr int kBatchSize = 200;
+constexpr int kRequestTimeoutMs = 30000;
+// A token this close to its end is renewed before use rather than sent and refused.
+constexpr qint64 kRefreshMarginSecs = 60;
+
+qint64 nowSecs() { return QDateTime::currentSecsSinceEpoch(); }
+
+QString textOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QByteArray body(const Json& j) { return QByteArray::fromStdString(JsonIo::dump(j)); }
+
+QString eq(const QString& value) { return QStringLiteral("eq.") + QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+RealtimeChange changeKind(const QString& type) {
+    if (type == QLatin1String("INSERT")) return RealtimeChange::Insert;
+    if (type == QLatin1String("DELETE")) return RealtimeChange::Delete;
+    return RealtimeChange::Update;
+}
+}  // namespace
+
+// One push in progress: the table writes left and where in the current table it stands.
+struct PushRun {
+    std::vector<CloudRows::TableWrite> plan;
+    std::size_t table = 0;
+    std::size_t start = 0;
+    SyncDone done;
+};
+
+SupabaseSyncService::Options SupabaseSyncService::standardOptions() {
+    Options o;
+    o.url = QStringLiteral(TAMBERLO_SUPABASE_URL);
+    o.key = QStringLiteral(TAMBERLO_SUPABASE_KEY);
+    o.vault = makeStandardSessionVault();
+    return o;
+}
+
+SupabaseSyncService::SupabaseSyncService(Options options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), echoSuppressUntil_(DateTime::fromMicrosSinceEpoch(0, true)) {
+    while (options_.url.endsWith(QLatin1Char('/'))) options_.url.chop(1);
+    refreshTimer_.setSingleShot(true);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { refreshSession([](bool) {}); });
+}
+
+SupabaseSyncService::~SupabaseSyncService() { unsubscribeRealtime(); }
+
+// ---------------------------------------------------------------- client and session
+
+void SupabaseSyncService::ensureInitialized(std::function<void()> done) {
+    if (initialized_) {
+        if (done) done();
+        return;
+    }
+    const QUrl url(options_.url);
+    if (options_.url.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
+        options_.key.isEmpty()) {
+        qDebug("Supabase init skipped/failed: %s", options_.url.isEmpty() ? "no cloud endpoint in this build"
+                                                                           : "the cloud endpoint or key is not usable");
+        if (done) done();
+        return;
+    }
+    if (!network_) network_ = new QNetworkAccessManager(this);
+    auto finish = [this, done](std::optional<std::string> kept) {
+        if (initialized_) {  // a second start overtook this one
+            if (done) done();
+            return;
+        }
+        initialized_ = true;
+        if (kept) {
+            if (auto parsed = JsonIo::parse(*kept); parsed && takeSession(*parsed)) {
+                emit sessionChanged();
+                if (session_->expiresAt - kRefreshMarginSecs <= nowSecs()) {
+                    // Only an answer from the backend ends a restored session; without a network it stays.
+                    refreshSession([done](bool) {
+                        if (done) done();
+                    });
+                    return;
+                }
+                scheduleRefresh();
+            }
+        }
+        if (done) done();
+    };
+    if (options_.vault) options_.vault->load(finish);
+    else finish(std::nullopt);
+}
+
+std::optional<SyncError> SupabaseSyncService::requireClient() const {
+    if (!initialized_) return SyncError::state(notInitializedMessage);
+    return std::nullopt;
+}
+
+std::optional<CloudUser> SupabaseSyncService::currentUser() const {
+    if (!initialized_ || !session_) return std::nullopt;
+    return session_->user;
+}
+
+QString SupabaseSyncService::currentUserId() const {
+    const auto user = currentUser();
+    return user ? user->id : QString();
+}
+
+QString SupabaseSyncService::currentEmail() const {
+    const auto user = currentUser();
+    return user ? user->email : QString();
+}
+
+bool SupabaseSyncService::takeSession(const Json& answer) {
+    const QString access = textOf(answer, "access_token");
+    const QString refresh = textOf(answer, "refresh_token");
+    const auto user = answer.find("user");
+    if (access.isEmpty() || refresh.isEmpty() || user == answer.end() || !user->is_object()) return false;
+    Session s;
+    s.accessToken = access;
+    s.refreshToken = refresh;
+    if (answer.contains("expires_at") && answer["expires_at"].is_number()) s.expiresAt = answer["expires_at"].get<qint64>();
+    else if (answer.contains("expires_in") && answer["expires_in"].is_number())
+        s.expiresAt = nowSecs() + answer["expires_in"].get<qint64>();
+    else s.expiresAt = nowSecs() + 3600;
+    s.user.id = textOf(*user, "id");
+    s.user.email = textOf(*user, "email");
+    if (s.user.id.isEmpty()) return false;
+    session_ = s;
+    return true;
+}
+
+void SupabaseSyncService::keepSession() {
+    if (!session_ || !options_.vault) return;
+    Json kept = Json::object();
+    kept["access_token"] = JsonIo::str(session_->accessToken);
+    kept["refresh_token"] = JsonIo::str(session_->refreshToken);
+    kept["expires_at"] = session_->expiresAt;
+    kept["user"] = Json{{"id", JsonIo::str(session_->user.id)}, {"email", JsonIo::str(session_->user.email)}};
+    options_.vault->save(JsonIo::dump(kept));
+}
+
+void SupabaseSyncService::forgetSession() {
+    refreshTimer_.stop();
+    const bool had = session_.has_value();
+    session_.reset();
+    if (options_.vault) options_.vault->clear();
+    if (had) emit sessionChanged();
+}
+
+void SupabaseSyncService::scheduleRefresh() {
+    if (!session_) return;
+    const qint64 inSecs = std::max<qint64>(0, session_->expiresAt - kRefreshMarginSecs - nowSecs());
+    refreshTimer_.start(int(std::min<qint64>(inSecs * 1000, 24LL * 3600 * 1000)));
+}
+
+void SupabaseSyncService::refreshSession(std::function<void(bool ok)> done) {
+    if (!session_) {
+        done(false);
+        return;
+    }
+    refreshWaiters_.push_back(std::move(done));
+    if (refreshWaiters_.size() > 1) return;  // one refresh at a time; the others wait for it
+    const QString userId = session_->user.id;
+    sendNow("POST", QStringLiteral("/auth/v1/token?grant_type=refresh_token"),
+            body(Json{{"refresh_token", JsonIo::str(session_->refreshToken)}}), options_.key, {},
+            [this, userId](Reply reply) {
+                bool ok = false;
+                if (session_ && session_->user.id == userId) {
+                    if (reply.ok()) {
+                        if (auto parsed = JsonIo::parse(reply.body.toStdString()); parsed && takeSession(*parsed)) {
+                            ok = true;
+                            keepSession();
+                            scheduleRefresh();
+                            if (channel_) channel_->renewToken(session_->accessToken);
+                        }
+                    } else if (reply.status >= 400 && reply.status < 500) {
+                        // The backend ended the session (signed out elsewhere, account gone).
+                        unsubscribeRealtime();
+                        forgetSession();
+                    } else {
+                        refreshTimer_.start(15000);  // no network: try again shortly
+                    }
+                }
+                auto waiters = std::move(refreshWaiters_);
+                refreshWaiters_.clear();
+                for (auto& w : waiters) w(ok);
+            });
+}
+
+void SupabaseSyncService::freshToken(bool force, std::function<void(QString)> done) {
+    if (!session_) {
+        done({});
+        return;
+    }
+    if (!force && session_->expiresAt - kRefreshMarginSecs > nowSecs()) {
+        done(session_->accessToken);
+        return;
+    }
+    refreshSession([this, done](bool) { done(session_ ? session_->accessToken : QString()); });
+}
+
+// ---------------------------------------------------------------- requests
+
+void SupabaseSyncService::send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& payload, Auth auth,
+                               std::function<void(Reply)> done, const Headers& extra, bool retried) {
+    if (auth == Auth::Key) {
+        sendNow(method, pathAndQuery, payload, options_.key, extra, std::move(done));
+        return;
+    }
+    freshToken(false, [=, this](const QString& token) {
+        if (token.isEmpty()) {
+            Reply r;
+            r.status = 401;
+            r.body = body(Json{{"message", "Not signed in"}});
+            done(r);
+            return;
+        }
+        sendNow(method, pathAndQuery, payload, token, extra, [=, this](Reply reply) {
+            // A token the backend counts as expired before its time: renew once and try again.
+            const bool expired = reply.status == 401 || (reply.status == 403 && reply.body.contains("expired"));
+            if (expired && !retried && session_) {
+                refreshSession([=, this](bool ok) {
+                    if (ok) send(method, pathAndQuery, payload, auth, done, extra, true);
+                    else done(reply);
+                });
+                return;
+            }
+            done(reply);
+        });
+    });
+}
+
+void SupabaseSyncService::sendNow(const QByteArray& method, const QString& pathAndQuery, const QByteArray& payload,
+                                  const QString& bearer, const Headers& extra, std::function<void(Reply)> done) {
+    QNetworkRequest request(QUrl(options_.url + pathAndQuery));
+    request.setTransferTimeout(kRequestTimeoutMs);
+    request.setRawHeader("apikey", options_.key.toLatin1());
+    request.setRawHeader("Authorization", "Bearer " + bearer.toLatin1());
+    request.setRawHeader("Accept", "application/json");
+    if (!payload.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    for (const auto& [name, value] : extra) request.setRawHeader(name, value);
+    QNetworkReply* reply = network_->sendCustomRequest(request, method, payload);
+    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        Reply r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.body = reply->readAll();
+        if (r.status == 0) r.transportError = reply->errorString();
+        done(r);
+    });
+}
+
+SyncError SupabaseSyncService::errorOf(const Reply& reply) {
+    if (reply.status == 0) return SyncError::backend(QStringLiteral("Could not reach the cloud: ") + reply.transportError);
+    const auto parsed = JsonIo::parse(reply.body.toStdString());
+    QString message;
+    if (parsed && parsed->is_object()) {
+        for (const char* key : {"msg", "message", "error_description", "error"}) {
+            message = textOf(*parsed, key);
+            if (!message.isEmpty()) break;
+        }
+        const QString code = textOf(*parsed, "code");
+        if (!message.isEmpty() && !code.isEmpty()) message += QStringLiteral(" (") + code + QLatin1Char(')');
+    }
+    if (message.isEmpty()) message = QString::fromUtf8(reply.body.left(500)).trimmed();
+    return SyncError::backend(QStringLiteral("%1 (status %2)").arg(message.isEmpty() ? QStringLiteral("Cloud request failed") : message)
+                                  .arg(reply.status));
+}
+
+// ---------------------------------------------------------------- account
+
+void SupabaseSyncService::signInWithEmail(const QString& email, const QString& password, SyncDone done) {
+    if (auto e = requireClient()) return done(e);
+    Json request = Json{{"email", JsonIo::str(email.trimmed())}, {"password", JsonIo::str(password)}};
+    send("POST", QStringLiteral("/auth/v1/token?grant_type=password"), body(request), Auth::Key, [this, done](Reply reply) {
+        if (!reply.ok()) return done(errorOf(reply));
+        const auto parsed = JsonIo::parse(reply.body.toStdString());
+        if (!parsed || !takeSession(*parsed)) return done(SyncError::backend(QStringLiteral("The cloud gave no session.")));
+        keepSession();
+        scheduleRefresh();
+        emit sessionChanged();
+        done(std::nullopt);
+    });
+}
+
+void SupabaseSyncService::signUpWithEmail(const QString& businessName, const QString& email, const QString& password,
+                                          std::function<void(SyncResult<AuthResponse>)> done) {
+    if (auto e = requireClient()) return done(SyncResult<AuthResponse>::failure(*e));
+    Json metadata = Json::object();
+    if (!businessName.trimmed().isEmpty()) metadata["business_name"] = JsonIo::str(businessName.trimmed());
+    Json request = Json{{"email", JsonIo::str(email.trimmed())}, {"password", JsonIo::str(password)}, {"data", metadata}};
+    send("POST", QStringLiteral("/auth/v1/signup"), body(request), Auth::Key, [this, done](Reply reply) {
+        if (!reply.ok()) return done(SyncResult<AuthResponse>::failure(errorOf(reply)));
+        const auto parsed = JsonIo::parse(reply.body.toStdString());
+        AuthResponse response;
+        if (parsed && takeSession(*parsed)) {
+            response.hasSession = true;
+            response.user = session_->user;
+            keepSession();
+            scheduleRefresh();
+            emit sessionChanged();
+        } else if (parsed && parsed->is_object()) {
+            const Json& user = parsed->contains("user") ? (*parsed)["user"] : *parsed;
+            if (!textOf(user, "id").isEmpty()) response.user = CloudUser{textOf(user, "id"), textOf(user, "email")};
+        }
+        done(SyncResult<AuthResponse>::success(response));
+    });
+}
+
+void SupabaseSyncService::sendPasswordReset(const QString& email, SyncDone done) {
+    if (auto e = requireClient()) return done(e);
+    send("POST", QStringLiteral("/auth/v1/recover"), body(Json{{"email", JsonIo::str(email.trimmed())}}), Auth::Key,
+         [done](Reply reply) { done(reply.ok() ? std::nullopt : std::optional(errorOf(reply))); });
+}
+
+void SupabaseSyncService::signOut(SyncDone done) {
+    unsubscribeRealtime();
+    if (!initialized_ || !session_) {
+        forgetSession();
+        return done(std::nullopt);
+    }
+    const QString token = session_->accessToken;
+    // The session is forgotten here at once, whatever the backend answers: this device is signed out.
+    forgetSession();
+    sendNow("POST", QStringLiteral("/auth/v1/logout?scope=local"), {}, token, {}, [done](Reply reply) {
+        // A token the backend no longer knows is as good as signed out.
+        if (reply.ok() || reply.status == 401 || reply.status == 403 || reply.status == 404) return done(std::nullopt);
+        done(errorOf(reply));
+    });
+}
+
+void SupabaseSyncService::deleteAccount(SyncDone done) {
+    if (auto e = requireClient()) return done(e);
+    if (!session_) return done(SyncError::state(QStringLiteral("Please sign in first before deleting your account.")));
+    send("POST", QStringLiteral("/functions/v1/delete-account"), {}, Auth::User, [this, done](Reply reply) {
+        if (!reply.ok()) {
+            const SyncError e = errorOf(reply);
+            return done(SyncError::backend(QStringLiteral("delete-account failed: ") + e.message));
+        }
+        unsubscribeRealtime();
+        forgetSession();
+        done(std::nullopt);
+    });
+}
+
+QString SupabaseSyncService::storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride) const {
+    return CloudRows::storeSlug(firm.onlineStoreSlug, firm.name, ownerIdOverride ? *ownerIdOverride : currentUserId());
+}
+
+// ---------------------------------------------------------------- push and pull
+
+void SupabaseSyncService::pushSnapshot(const Json& snapshot, SyncDone done) {
+    if (auto e = requireClient()) return done(e);
+    const QString owner = currentUserId();
+    if (owner.isEmpty()) return done(SyncError::state(QStringLiteral("Sign in with your Supabase email account first.")));
+    suppressRealtimeEcho(4000);
+    auto run = std::make_shared<PushRun>();
+    run->plan = CloudRows::pushPlan(snapshot, owner);
+    run->done = std::move(done);
+    runPush(run);
+}
+
+void SupabaseSyncService::runPush(std::shared_ptr<PushRun> run) {
+    while (run->table < run->plan.size() && run->start >= run->plan[run->table].rows.size()) {
+        ++run->table;
+        run->start = 0;
+    }
+    if (run->table >= run->plan.size()) return run->done(std::nullopt);
+    const CloudRows::TableWrite& write = run->plan[run->table];
+    const std::size_t end = std::min(write.rows.size(), run->start + kBatchSize);
+    Json batch = Json::array();
+    for (std::size_t i = run->start; i < end; ++i) batch.push_back(write.rows[i]);
+    const QString path = QStringLiteral("/rest/v1/%1?on_conflict=%2").arg(write.table, write.onConflict);
+    send("POST", path, body(batch), Auth::User,
+         [this, run, end](Reply reply) {
+             if (!reply.ok()) return run->done(errorOf(reply));
+             run->start = end;
+             runPush(run);
+         },
+         {{"Prefer", "resolution=merge-duplicates,return=minimal"}});
+}
+
+void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) {
+    using Result = SyncResult<std::optional<Json>>;
+    if (auto e = requireClient()) return done(Result::failure(*e));
+    const QString owner = currentUserId();
+    if (owner.isEmpty()) return done(Result::success(std::nullopt));
+
+    struct Read {
+        QString table;
+        QString query;
+        std::optional<Reply> reply;
+    };
+    struct Pull {
+        std::vector<Read> reads;
+        int waiting = 0;
+    };
+    auto pull = std::make_shared<Pull>();
+    pull->reads.push_back({QStringLiteral("user_settings"), QStringLiteral("select=settings&owner_id=%1&limit=1").arg(eq(owner)), {}});
+    for (const auto& list : CloudRows::pulledLists()) {
+        QString query = QStringLiteral("select=data&owner_id=%1").arg(eq(owner));
+        if (list.orderColumn) query += QStringLiteral("&order=%1.desc.nullslast").arg(QLatin1String(list.orderColumn));
+        pull->reads.push_back({QLatin1String(list.table), query, {}});
+    }
+    pull->waiting = int(pull->reads.size());
+
+    auto finish = [this, pull, done] {
+        for (const Read& r : pull->reads)
+            if (!r.reply->ok()) return done(Result::failure(errorOf(*r.reply)));
+        lastPullSkipped_.clear();
+        auto rowsOf = [](const Read& r) {
+            const auto parsed = JsonIo::parse(r.reply->body.toStdString());
+            return parsed && parsed->is_array() ? *parsed : Json::array();
+        };
+        auto dataList = [this, &rowsOf](const Read& r) {
+            Json out = Json::array();
+            for (const Json& row : rowsOf(r)) {
+                const auto data = row.is_object() ? row.find("data") : row.end();
+                if (row.is_object() && data != row.end() && data->is_object()) {
+                    out.push_back(*data);
+                } else {
+                    // One bad row must not keep every later pull from loading.
+                    lastPullSkipped_ << QStringLiteral("%1: a row without a record").arg(r.table);
+                    qWarning("Supabase pull skipped a row of %s without a record", qPrintable(r.table));
+                }
+            }
+            return out;
+        };
+        Json firms = dataList(pull->reads[1]);
+        if (firms.empty()) return done(Result::success(std::nullopt));
+        Json snapshot = Json::object();
+        snapshot["version"] = 2;
+        snapshot["needsOnboarding"] = false;
+        const Json settingsRows = rowsOf(pull->reads[0]);
+        if (!settingsRows.empty() && settingsRows[0].is_object()) {
+            const auto s = settingsRows[0].find("settings");
+            if (s != settingsRows[0].end() && !s->is_null()) snapshot["settings"] = *s;
+        }
+        const auto& lists = CloudRows::pulledLists();
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            snapshot[lists[i].key] = i == 0 ? firms : dataList(pull->reads[i + 1]);
+        done(Result::success(std::move(snapshot)));
+    };
+    for (std::size_t i = 0; i < pull->reads.size(); ++i) {
+        send("GET", QStringLiteral("/rest/v1/%1?%2").arg(pull->reads[i].table, pull->reads[i].query), {}, Auth::User,
+             [pull, i, finish](Reply reply) {
+                 pull->reads[i].reply = std::move(reply);
+                 if (--pull->waiting == 0) finish();
+             });
+    }
+}
+
+// ---------------------------------------------------------------- rows and realtime
+
+void SupabaseSyncService::deleteRemoteRow(const QString& table, const QString& id, std::function<void()> done) {
+    const QString owner = currentUserId();
+    if (!initialized_ || owner.isEmpty() || id.isEmpty()) {
+        if (done) done();
+        return;
+    }
+    suppressRealtimeEcho();
+    auto failed = [table, id](const Reply& reply) {
+        qDebug("Supabase delete (%s/%s) deferred: %s", qPrintable(table), qPrintable(id), qPrintable(errorOf(reply).printed()));
+    };
+    auto deleteFrom = [this, owner, id](const QString& t, std::function<void(Reply)> then) {
+        send("DELETE", QStringLiteral("/rest/v1/%1?owner_id=%2&id=%3").arg(t, eq(owner), eq(id)), {}, Auth::User, std::move(then));
+    };
+    deleteFrom(table, [=](Reply reply) {
+        if (!reply.ok()) {
+            failed(reply);
+            if (done) done();
+            return;
+        }
+        if (table != QLatin1String("inventory_items")) {
+            if (done) done();
+            return;
+        }
+        deleteFrom(QStringLiteral("storefront_items"), [=](Reply second) {
+            if (!second.ok()) failed(second);
+            if (done) done();
+        });
+    });
+}
+
+void SupabaseSyncService::subscribeRealtime(RealtimeHandler handler, SyncDone done) {
+    const QString owner = currentUserId();
+    if (!initialized_ || owner.isEmpty()) return done(std::nullopt);
+    unsubscribeRealtime();
+    Json listeners = Json::array();
+    for (const QString& table : CloudRows::ownerTables())
+        listeners.push_back(Json{{"event", "*"}, {"schema", "public"}, {"table", JsonIo::str(table)},
+                                 {"filter", JsonIo::str(QStringLiteral("owner_id=eq.") + owner)}});
+    QUrl url(options_.url + QStringLiteral("/realtime/v1/websocket"));
+    url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
+    url.setQuery(QStringLiteral("apikey=%1&vsn=1.0.0").arg(QString::fromLatin1(QUrl::toPercentEncoding(options_.key))));
+    channel_ = new RealtimeSocket(url, QStringLiteral("realtime:tamberlo_sync_") + owner, listeners,
+                                  [this](bool force, std::function<void(QString)> give) { freshToken(force, std::move(give)); }, this);
+    connect(channel_, &RealtimeSocket::change, this, [this, handler](const QString& table, const QString& type, const Json& record) {
+        const RealtimeChange kind = changeKind(type);
+        // A customer's new order can only come from elsewhere, so it always passes.
+        const bool newOrder = table == QLatin1String("online_orders") && kind == RealtimeChange::Insert;
+        if (!newOrder && isSuppressingEcho()) return;
+        handler(table, kind, record);
+    });
+    connect(channel_, &RealtimeSocket::joined, this, &SupabaseSyncService::realtimeJoined);
+    // Set up once the first join is answered, or after a bounded wait when the backend is away.
+    auto once = std::make_shared<SyncDone>(std::move(done));
+    auto complete = [once] {
+        if (*once) std::exchange(*once, nullptr)(std::nullopt);
+    };
+    connect(channel_, &RealtimeSocket::joined, this, complete, Qt::SingleShotConnection);
+    QTimer::singleShot(10000, channel_, complete);
+    connect(channel_, &QObject::destroyed, this, complete);
+    channel_->start();
+}
+
+void SupabaseSyncService::unsubscribeRealtime() {
+    RealtimeSocket* channel = std::exchange(channel_, nullptr);
+    if (!channel) return;
+    channel->stop();
+    channel->deleteLater();
+}
+
+void SupabaseSyncService::suppressRealtimeEcho(int milliseconds) {
+    echoSuppressUntil_ = AppClock::now().addMicros(qint64(milliseconds) * 1000);
+}
+
+bool SupabaseSyncService::isSuppressingEcho() const { return AppClock::now() < echoSuppressUntil_; }
