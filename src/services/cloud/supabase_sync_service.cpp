@@ -536,3 +536,51 @@ void SupabaseSyncService::suppressRealtimeEcho(int milliseconds) {
 }
 
 bool SupabaseSyncService::isSuppressingEcho() const { return AppClock::now() < echoSuppressUntil_; }
+
+// ---------------------------------------------------------------- public storefront
+
+void SupabaseSyncService::fetchPublicStorefront(const QString& slug,
+                                                std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) {
+    using Result = SyncResult<std::optional<PublicStorefront>>;
+    if (auto e = requireClient()) return done(Result::failure(*e));
+    const QString key = slug.trimmed().toLower();
+    send("GET", QStringLiteral("/rest/v1/storefronts?select=*&slug=%1&is_active=eq.true&limit=1").arg(eq(key)), {}, Auth::Key,
+         [this, key, done](Reply reply) {
+             if (!reply.ok()) return done(Result::failure(errorOf(reply)));
+             const auto rows = JsonIo::parse(reply.body.toStdString());
+             if (!rows || !rows->is_array() || rows->empty() || !(*rows)[0].is_object()) return done(Result::success(std::nullopt));
+             PublicStorefront front = PublicStorefront::fromRow((*rows)[0]);
+             send("GET", QStringLiteral("/rest/v1/storefront_items?select=*&store_slug=%1&order=category.desc.nullslast").arg(eq(key)),
+                  {}, Auth::Key, [front, done](Reply items) mutable {
+                      if (!items.ok()) return done(Result::failure(errorOf(items)));
+                      const auto rows = JsonIo::parse(items.body.toStdString());
+                      if (rows && rows->is_array())
+                          for (const Json& row : *rows)
+                              if (row.is_object()) front.items.push_back(PublicStoreItem::fromRow(row));
+                      done(Result::success(std::move(front)));
+                  });
+         });
+}
+
+void SupabaseSyncService::submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done) {
+    if (auto e = requireClient()) return done(e);
+    const OnlineOrder placed = order.copyWith({.firmId = storefront.firmId, .status = QStringLiteral("pending")});
+    Json row = Json::object();
+    row["owner_id"] = JsonIo::str(storefront.ownerId);
+    row["id"] = JsonIo::str(placed.id);
+    row["firm_id"] = JsonIo::str(storefront.firmId);
+    row["store_slug"] = JsonIo::str(storefront.slug);
+    row["order_number"] = JsonIo::str(placed.orderNumber);
+    row["customer_name"] = JsonIo::str(placed.customerName);
+    row["customer_phone"] = JsonIo::str(placed.customerPhone);
+    row["customer_address"] = JsonIo::str(placed.customerAddress);
+    row["subtotal"] = placed.subtotal;
+    row["delivery_fee"] = placed.deliveryFee;
+    row["grand_total"] = placed.grandTotal;
+    row["status"] = "pending";
+    row["order_date"] = JsonIo::str(placed.date.toLocal().toIso());
+    row["data"] = placed.toJson();
+    send("POST", QStringLiteral("/rest/v1/online_orders"), body(Json::array({row})), Auth::Key,
+         [done](Reply reply) { done(reply.ok() ? std::nullopt : std::optional(errorOf(reply))); },
+         {{"Prefer", "return=minimal"}});
+}

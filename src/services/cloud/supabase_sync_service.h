@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "models/firm_profile.h"
+#include "models/online_order.h"
+#include "services/cloud/public_storefront.h"
 #include "services/cloud/realtime_socket.h"
 #include "services/cloud/session_vault.h"
 #include "services/cloud/sync_types.h"
@@ -66,6 +68,10 @@ public:
     void suppressRealtimeEcho(int milliseconds = 3000);
     bool isSuppressingEcho() const;
     const DateTime& echoSuppressUntil() const { return echoSuppressUntil_; }
+
+    // ---- Public storefront (no sign-in needed)
+    void fetchPublicStorefront(const QString& slug, std::function<void(SyncResult<std::optional<PublicStorefront>>)> done);
+    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done);
 
 signals:
     void sessionChanged();

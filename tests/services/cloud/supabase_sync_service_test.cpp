@@ -334,7 +334,7 @@ TEST(CloudService, AFailedAccountDeletionKeepsTheUserAndTheChannel) {
     AwaitedDone sub;
     service->subscribeRealtime([](const QString&, RealtimeChange, const Json&) {}, sub.callback());
     ASSERT_TRUE(sub.wait());
-    ASSERT_EQ(hook("POST", "fail-next", Json{{"status", 500}, {"path", "/functions/v1/delete-account"}}).status, 200);
+    ASSERT_EQ(hook("POST", "fail-next", Json{{"status", 500}, {"path", "/functions/v1/delete-account"}, {"user", a.id.toStdString()}}).status, 200);
     AwaitedDone gone;
     service->deleteAccount(gone.callback());
     ASSERT_TRUE(gone.wait() && *gone.wait());
@@ -370,4 +370,48 @@ TEST(CloudService, AnExpiredTokenIsRefreshedAndTheChannelRenewed) {
                   .status,
               201);
     EXPECT_TRUE(waitUntil([&] { return !heard.empty(); })) << "the renewed channel keeps delivering";
+}
+
+TEST(CloudService, APublishedStorefrontIsFoundBySlugAndTakesAPublicOrder) {
+    REQUIRE_CLOUD_DEV();
+    QTemporaryDir dir;
+    auto owner = cloudService(dir, "owner");
+    const Account a = signedIn(*owner, "svc-store");
+    Json open = firmJson("firm_1", "Meera Stores");
+    open["enableOnlineStore"] = true;
+    Json closed = firmJson("firm_2", "Closed Shop");
+    closed["enableOnlineStore"] = false;
+    Json s = snapshotWith(Json::array({open, closed}), Json::array());
+    s["items"] = Json::array({Json{{"id", "it_1"}, {"firmId", "firm_1"}, {"name", "Pen"}, {"onlineVisible", true}, {"salePrice", 100.0},
+                                   {"gstRate", 18.0}, {"baseUnit", "PCS"}, {"category", "Stationery"}}});
+    AwaitedDone push;
+    owner->pushSnapshot(s, push.callback());
+    ASSERT_TRUE(push.wait() && !*push.wait());
+
+    auto customer = cloudService(dir, "customer");  // nobody signed in
+    const QString slug = CloudRows::storeSlug("", "Meera Stores", a.id);
+    Awaited<SyncResult<std::optional<PublicStorefront>>> fetched;
+    customer->fetchPublicStorefront("  " + slug.toUpper() + " ", fetched.callback());
+    const auto front = fetched.wait();
+    ASSERT_TRUE(front && front->ok() && front->value->has_value());
+    EXPECT_EQ((*front->value)->businessName, "Meera Stores");
+    ASSERT_EQ((*front->value)->items.size(), 1u);
+    EXPECT_EQ((*front->value)->items[0].salePrice, 100.0);
+
+    Awaited<SyncResult<std::optional<PublicStorefront>>> missing;
+    customer->fetchPublicStorefront(CloudRows::storeSlug("", "Closed Shop", a.id), missing.callback());
+    ASSERT_TRUE(missing.wait() && missing.wait()->ok());
+    EXPECT_FALSE(missing.wait()->value->has_value()) << "a shop switched off is not live";
+
+    OnlineOrder order;
+    order.id = "ord_public";
+    order.orderNumber = "WEB-12345";
+    order.customerName = "Meera";
+    order.grandTotal = 276;
+    order.status = "converted";
+    AwaitedDone placed;
+    customer->submitPublicOnlineOrder(order, **front->value, placed.callback());
+    ASSERT_TRUE(placed.wait());
+    ASSERT_FALSE(*placed.wait()) << (*placed.wait())->printed().toStdString();
+    EXPECT_EQ(ownedRows("online_orders", a.id), 1);
 }
