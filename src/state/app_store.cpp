@@ -2,11 +2,15 @@
 
 #include "platform/file_preferences_store.h"
 #include "services/cloud/offline_sync_service.h"
+#include "services/cloud/supabase_sync_service.h"
 
 AppStoreServices AppStoreServices::standard() {
     AppStoreServices services;
     services.preferences = std::make_unique<FilePreferencesStore>(FilePreferencesStore::defaultFolder());
-    services.sync = std::make_unique<OfflineSyncService>();
+    if (QStringLiteral(TAMBERLO_SUPABASE_URL).isEmpty())
+        services.sync = std::make_unique<OfflineSyncService>();
+    else
+        services.sync = std::make_unique<SupabaseSyncService>(SupabaseSyncService::standardOptions());
     services.timers = std::make_unique<QtTimerFactory>();
     return services;
 }
@@ -63,4 +67,3 @@ void AppStore::bootstrapWithCloud(std::function<void()> done) {
     sync_->ensureInitialized(proceed);
 }
 
-void AppStore::schedulePush() {}

@@ -156,6 +156,27 @@ public:
     // Set by the shell while it is shown; receives notices such as a new online order.
     void setOnNotice(std::function<void(const QString&)> onNotice) { onNotice_ = std::move(onNotice); }
 
+    // ---- Cloud session (app_store_cloud.cpp)
+    bool isSupabaseSignedIn() const;
+    QString supabaseEmail() const;
+    // Silent runs keep failures in `syncError`; reporting runs show progress and hand failures back.
+    void pushAllToSupabase(bool silent, SyncDone done = {});
+    // Yields whether a cloud copy was loaded.
+    void pullAllFromSupabase(bool silent, std::function<void(SyncResult<bool>)> done = {});
+    void signInSupabase(const QString& email, const QString& password, SyncDone done = {});
+    // Yields true when the account can be used at once, false while its e-mail awaits confirmation.
+    void signUpSupabase(const QString& businessName, const QString& email, const QString& password,
+                        std::function<void(SyncResult<bool>)> done = {});
+    void signOutSupabase(SyncDone done = {});
+    void deleteSupabaseAccount(SyncDone done = {});
+    void syncSupabaseNow(SyncDone done = {});
+    void triggerCloudSync();
+    void onAppResumed(std::function<void()> done = {});
+    // Where a sign-in keeps the local data set as a backup file before loading the cloud's.
+    void setSafetyBackupFolder(QString folder) { safetyBackupFolder_ = std::move(folder); }
+    static QString defaultSafetyBackupFolder();
+    const std::optional<QString>& lastSafetyBackup() const { return lastSafetyBackup_; }
+
 signals:
     void changed();
 
@@ -181,8 +202,15 @@ private:
     // Encodes the loaded records a few at a time while the event loop is idle.
     void warmUpEncoder();
 
-    // Restarts the debounced push; filled in by the cloud session.
+    // ---- Cloud session (app_store_cloud.cpp)
     void schedulePush();
+    void schedulePull();
+    bool hasNoLocalRecords() const;
+    void markInSyncWithCloud();
+    void keepSafetyBackup();
+    void activateSupabaseSession(bool pullAlways, std::function<void()> done);
+    void onRealtimeChange(const QString& table, RealtimeChange change, const Json& row);
+    void fillEmptyFirmEmail(const QString& email);
 
     DataSet data_;
     mutable Snapshot::Encoder encoder_;
@@ -208,6 +236,11 @@ private:
     std::unique_ptr<OneShotTimer> startLimitTimer_;
     std::unique_ptr<OneShotTimer> warmUpTimer_;
     bool bootstrapStarted_ = false;
+    // The data set as it last matched the cloud copy: what differs from it is not pushed yet.
+    DataSet cloudBase_;
+    bool signInReplacing_ = false;
+    QString safetyBackupFolder_;
+    std::optional<QString> lastSafetyBackup_;
 
     FirmViewCache<Party> partiesView_;
     FirmViewCache<InventoryItem> itemsView_;

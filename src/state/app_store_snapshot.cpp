@@ -42,7 +42,9 @@ void AppStore::init() {
     }
     loaded_ = true;
     if (fromSnapshot) warmUpEncoder();
+    markInSyncWithCloud();
     notify();
+    if (sync_->isSignedIn()) activateSupabaseSession(false, {});
 }
 
 void AppStore::warmUpEncoder() {

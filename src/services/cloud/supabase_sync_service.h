@@ -13,7 +13,7 @@
 #include "services/cloud/public_storefront.h"
 #include "services/cloud/realtime_socket.h"
 #include "services/cloud/session_vault.h"
-#include "services/cloud/sync_types.h"
+#include "services/cloud/sync_service.h"
 #include "utils/date_time.h"
 #include "utils/json_io.h"
 
@@ -21,7 +21,7 @@
 // realtime channel, over its auth, REST, realtime and function services. It keeps the session
 // valid while the program runs (refreshing the access token ahead of its expiry) and across runs
 // (in its session vault). Tokens, keys and passwords are never written to any log.
-class SupabaseSyncService : public QObject {
+class SupabaseSyncService : public QObject, public SyncService {
     Q_OBJECT
 public:
     struct Options {
@@ -39,30 +39,32 @@ public:
         QStringLiteral("Supabase is not initialized yet. Check your internet connection and restart.");
 
     // ---- Client and account
-    void ensureInitialized(std::function<void()> done);
-    bool isInitialized() const { return initialized_; }
-    std::optional<CloudUser> currentUser() const;
+    void ensureInitialized(std::function<void()> done) override;
+    bool isInitialized() const override { return initialized_; }
+    std::optional<CloudUser> currentUser() const override;
     QString currentUserId() const;
     QString currentEmail() const;
     bool isSignedIn() const { return currentUser().has_value(); }
 
-    void signInWithEmail(const QString& email, const QString& password, SyncDone done);
+    void signInWithEmail(const QString& email, const QString& password, SyncDone done) override;
     void signUpWithEmail(const QString& businessName, const QString& email, const QString& password,
-                         std::function<void(SyncResult<AuthResponse>)> done);
+                         std::function<void(SyncResult<AuthResponse>)> done) override;
     void sendPasswordReset(const QString& email, SyncDone done);
-    void signOut(SyncDone done);
-    void deleteAccount(SyncDone done);
+    void signOut(SyncDone done) override;
+    void deleteAccount(SyncDone done) override;
     QString storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride = std::nullopt) const;
 
     // ---- Snapshot (the saved snapshot's shape: "settings" and the fourteen lists)
     void pushSnapshot(const Json& snapshot, SyncDone done);
-    void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done);
+    void pushSnapshot(const DataSet& data, SyncDone done) override;
+    void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) override;
     // Rows the last pull left out because they could not be read, one line each.
     const QStringList& lastPullSkipped() const { return lastPullSkipped_; }
 
     // ---- Rows and realtime
-    void deleteRemoteRow(const QString& table, const QString& id, std::function<void()> done = {});
-    void subscribeRealtime(RealtimeHandler handler, SyncDone done);
+    void deleteRemoteRow(const QString& table, const QString& id) override { deleteRemoteRow(table, id, {}); }
+    void deleteRemoteRow(const QString& table, const QString& id, std::function<void()> done);
+    void subscribeRealtime(RealtimeHandler handler, SyncDone done) override;
     void unsubscribeRealtime();
     bool isRealtimeJoined() const { return channel_ && channel_->isJoined(); }
     void suppressRealtimeEcho(int milliseconds = 3000);

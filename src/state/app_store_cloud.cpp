@@ -1,0 +1,448 @@
+// The store's side of the cloud mirror: when to push and pull, what a pull does to the data set,
+// and the account flows.
+#include <QDir>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <unordered_map>
+
+#include "state/app_store.h"
+#include "state/snapshot.h"
+#include "utils/clock.h"
+
+namespace {
+constexpr int kPushDelayMs = 2000;
+constexpr int kPullDelayMs = 700;
+
+SyncError notSignedIn() { return SyncError::state(QStringLiteral("Please sign in to your Supabase account.")); }
+
+// What changed in one list since the data set last matched the cloud. Records are never changed
+// in place, so a record that is not the very object the base holds is new or edited.
+template <class T>
+struct Pending {
+    std::vector<RecordPtr<T>> changed;
+    std::vector<QString> deleted;
+    bool empty() const { return changed.empty() && deleted.empty(); }
+};
+
+template <class T>
+Pending<T> pendingOf(const RecordTable<T>& base, const RecordTable<T>& now) {
+    Pending<T> p;
+    if (&base.rows() == &now.rows()) return p;
+    std::unordered_map<QString, const T*> before;
+    before.reserve(base.size());
+    for (const auto& r : base) before.emplace(r->id, r.get());
+    std::unordered_map<QString, bool> present;
+    present.reserve(now.size());
+    for (const auto& r : now) {
+        present.emplace(r->id, true);
+        const auto it = before.find(r->id);
+        if (it == before.end() || it->second != r.get()) p.changed.push_back(r);
+    }
+    for (const auto& r : base)
+        if (!present.count(r->id)) p.deleted.push_back(r->id);
+    return p;
+}
+
+template <class T>
+bool reapply(RecordTable<T>& onto, const Pending<T>& p) {
+    if (p.empty()) return false;
+    for (const auto& r : p.changed) onto.replaceOrAppend(r);
+    if (!p.deleted.empty()) {
+        const std::unordered_map<QString, bool> gone = [&] {
+            std::unordered_map<QString, bool> m;
+            for (const auto& id : p.deleted) m.emplace(id, true);
+            return m;
+        }();
+        onto.removeIf([&](const T& r) { return gone.count(r.id) > 0; });
+    }
+    return true;
+}
+
+// Every list of three data sets side by side.
+template <class F>
+void forEachList(DataSet& onto, const DataSet& base, const DataSet& local, F f) {
+    f(onto.firms, base.firms, local.firms);
+    f(onto.staff, base.staff, local.staff);
+    f(onto.godowns, base.godowns, local.godowns);
+    f(onto.parties, base.parties, local.parties);
+    f(onto.items, base.items, local.items);
+    f(onto.stockAdjustments, base.stockAdjustments, local.stockAdjustments);
+    f(onto.documents, base.documents, local.documents);
+    f(onto.payments, base.payments, local.payments);
+    f(onto.bankAccounts, base.bankAccounts, local.bankAccounts);
+    f(onto.cheques, base.cheques, local.cheques);
+    f(onto.loans, base.loans, local.loans);
+    f(onto.cashAdjustments, base.cashAdjustments, local.cashAdjustments);
+    f(onto.bankTransfers, base.bankTransfers, local.bankTransfers);
+    f(onto.onlineOrders, base.onlineOrders, local.onlineOrders);
+}
+
+// Drops the records of one pulled list that cannot be read, noting each: anyone may insert an
+// online order, and one malformed row must not make every pull fail.
+template <class T>
+void dropUnreadable(Json& snapshot, const char* key, QStringList& skipped) {
+    const auto it = snapshot.find(key);
+    if (it == snapshot.end() || !it->is_array()) return;
+    Json kept = Json::array();
+    for (const Json& record : *it) {
+        try {
+            (void)T::fromJson(record);
+            kept.push_back(record);
+        } catch (const std::exception& e) {
+            const QString id = record.is_object() && record.contains("id") && record["id"].is_string()
+                                   ? QString::fromStdString(record["id"].get<std::string>())
+                                   : QStringLiteral("?");
+            skipped << QStringLiteral("%1 %2 (%3)").arg(QLatin1String(key), id, QString::fromUtf8(e.what()));
+        }
+    }
+    *it = std::move(kept);
+}
+
+QStringList dropUnreadableRecords(Json& snapshot) {
+    QStringList skipped;
+    if (const auto s = snapshot.find("settings"); s != snapshot.end()) {
+        try {
+            (void)AppSettings::fromJson(*s);
+        } catch (const std::exception& e) {
+            skipped << QStringLiteral("settings (%1)").arg(QString::fromUtf8(e.what()));
+            snapshot.erase("settings");
+        }
+    }
+    dropUnreadable<FirmProfile>(snapshot, "firms", skipped);
+    dropUnreadable<StaffMember>(snapshot, "staff", skipped);
+    dropUnreadable<Godown>(snapshot, "godowns", skipped);
+    dropUnreadable<Party>(snapshot, "parties", skipped);
+    dropUnreadable<InventoryItem>(snapshot, "items", skipped);
+    dropUnreadable<StockAdjustment>(snapshot, "stockAdjustments", skipped);
+    dropUnreadable<BusinessDocument>(snapshot, "documents", skipped);
+    dropUnreadable<PaymentRecord>(snapshot, "payments", skipped);
+    dropUnreadable<BankAccount>(snapshot, "bankAccounts", skipped);
+    dropUnreadable<ChequeRecord>(snapshot, "cheques", skipped);
+    dropUnreadable<LoanAccount>(snapshot, "loans", skipped);
+    dropUnreadable<CashAdjustment>(snapshot, "cashAdjustments", skipped);
+    dropUnreadable<BankTransfer>(snapshot, "bankTransfers", skipped);
+    dropUnreadable<OnlineOrder>(snapshot, "onlineOrders", skipped);
+    return skipped;
+}
+
+QString printedValue(const Json& row, const char* key, const QString& fallback) {
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null()) return fallback;
+    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(JsonIo::dump(*it));
+}
+
+// Named as backup files are: "Tamberlo-Backup-", the firm part and "-", the local stamp, ".json".
+QString backupFileName(const QString& firmName, const DateTime& now) {
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
+    QString part = firmName.trimmed().toLower();
+    part.replace(separators, QStringLiteral("-"));
+    part.remove(edges);
+    part = part.left(24);
+    const DateTime local = now.toLocal();
+    const QString stamp = QStringLiteral("%1-%2-%3_%4%5")
+                              .arg(local.year(), 4, 10, QChar('0'))
+                              .arg(local.month(), 2, 10, QChar('0'))
+                              .arg(local.day(), 2, 10, QChar('0'))
+                              .arg(local.hour(), 2, 10, QChar('0'))
+                              .arg(local.minute(), 2, 10, QChar('0'));
+    return QStringLiteral("Tamberlo-Backup-") + (part.isEmpty() ? QString() : part + QLatin1Char('-')) + stamp +
+           QStringLiteral(".json");
+}
+}  // namespace
+
+QString AppStore::defaultSafetyBackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+}
+
+bool AppStore::isSupabaseSignedIn() const { return sync_->currentUser().has_value(); }
+
+QString AppStore::supabaseEmail() const { return sync_->currentEmail(); }
+
+void AppStore::schedulePush() {
+    pushTimer_->start(kPushDelayMs, [this] { pushAllToSupabase(true, {}); });
+}
+
+void AppStore::schedulePull() {
+    pullTimer_->start(kPullDelayMs, [this] { pullAllFromSupabase(true, {}); });
+}
+
+bool AppStore::hasNoLocalRecords() const {
+    return data_.items.empty() && data_.documents.empty() && data_.parties.empty();
+}
+
+void AppStore::markInSyncWithCloud() { cloudBase_ = data_; }
+
+// ---------------------------------------------------------------- push and pull
+
+void AppStore::pushAllToSupabase(bool silent, SyncDone done) {
+    if (!done) done = [](std::optional<SyncError>) {};
+    if (!sync_->currentUser()) return done(silent ? std::nullopt : std::optional(notSignedIn()));
+    if (!silent) {
+        isSyncing_ = true;
+        syncError_.reset();
+        notify();
+    }
+    const DataSet pushed = data_;
+    sync_->pushSnapshot(pushed, [this, pushed, silent, done](std::optional<SyncError> error) {
+        if (!error) {
+            const DateTime now = AppClock::now().toLocal();
+            lastCloudSync_ = now;
+            data_.settings = data_.settings.copyWith({.lastSyncedAt = now});
+            syncError_.reset();
+            // What was pushed is now the cloud's; edits made while it ran are still pending.
+            cloudBase_ = pushed;
+            cloudBase_.settings = data_.settings;
+            persist(false);
+        } else {
+            syncError_ = error->printed();
+        }
+        isSyncing_ = false;
+        notify();
+        done(silent ? std::nullopt : error);
+    });
+}
+
+void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bool>)> done) {
+    if (!done) done = [](SyncResult<bool>) {};
+    if (!sync_->currentUser())
+        return done(silent ? SyncResult<bool>::success(false) : SyncResult<bool>::failure(notSignedIn()));
+    if (!silent) {
+        isSyncing_ = true;
+        syncError_.reset();
+        notify();
+    }
+    sync_->pullSnapshot([this, silent, done](SyncResult<std::optional<Json>> result) {
+        auto fail = [&](const SyncError& e) {
+            syncError_ = e.printed();
+            isSyncing_ = false;
+            notify();
+            done(silent ? SyncResult<bool>::success(false) : SyncResult<bool>::failure(e));
+        };
+        if (!result.ok()) return fail(*result.error);
+        if (!result.value->has_value()) {
+            isSyncing_ = false;
+            notify();
+            return done(SyncResult<bool>::success(false));
+        }
+        Json snapshot = std::move(**result.value);
+        const QStringList skipped = dropUnreadableRecords(snapshot);
+        DataSet pulled;
+        try {
+            pulled = Snapshot::readDataSet(snapshot);
+        } catch (const std::exception& e) {
+            return fail(SyncError::backend(QStringLiteral("The cloud copy could not be read: ") + QString::fromUtf8(e.what())));
+        }
+
+        bool reapplied = false;
+        const DataSet cloud = pulled;
+        AppSettings settings = pulled.settings;
+        if (signInReplacing_) {
+            // Nothing typed before signing in is lost: the local data set goes to a backup file first.
+            keepSafetyBackup();
+            signInReplacing_ = false;
+        } else {
+            // Local edits the cloud has not had yet are laid over its copy instead of being lost.
+            forEachList(pulled, cloudBase_, data_, [&](auto& onto, const auto& base, const auto& local) {
+                reapplied = reapply(onto, pendingOf(base, local)) || reapplied;
+            });
+            if (JsonIo::dump(cloudBase_.settings.toJson()) != JsonIo::dump(data_.settings.toJson())) {
+                settings = data_.settings;
+                reapplied = true;
+            }
+        }
+
+        const DateTime now = AppClock::now().toLocal();
+        data_ = std::move(pulled);
+        data_.needsOnboarding = false;
+        data_.settings = settings.copyWith({.lastSyncedAt = now});
+        cloudBase_ = cloud;
+        if (!reapplied) cloudBase_.settings = data_.settings;
+        lastCloudSync_ = now;
+        syncError_.reset();
+        if (!skipped.isEmpty()) {
+            syncError_ = QStringLiteral("Skipped %1 unreadable cloud row(s): %2").arg(skipped.size()).arg(skipped.join(QStringLiteral("; ")));
+            qWarning("%s", qPrintable(*syncError_));
+        }
+        persist(false);
+        isSyncing_ = false;
+        notify();
+        if (reapplied && sync_->isSignedIn()) schedulePush();
+        done(SyncResult<bool>::success(true));
+    });
+}
+
+void AppStore::keepSafetyBackup() {
+    const QString folder = safetyBackupFolder_.isEmpty() ? defaultSafetyBackupFolder() : safetyBackupFolder_;
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + backupFileName(activeFirm()->name, AppClock::now());
+    QSaveFile file(path);
+    const std::string text = JsonIo::dump(toBackupJson(), 2);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        qWarning("The local data could not be kept as %s before loading the cloud copy", qPrintable(path));
+        return;
+    }
+    lastSafetyBackup_ = path;
+}
+
+// ---------------------------------------------------------------- session
+
+void AppStore::activateSupabaseSession(bool pullAlways, std::function<void()> done) {
+    if (!done) done = [] {};
+    if (!sync_->currentUser()) return done();
+    sync_->subscribeRealtime([this](const QString& table, RealtimeChange change, const Json& row) { onRealtimeChange(table, change, row); },
+                             [this, pullAlways, done](std::optional<SyncError>) {
+                                 if (pullAlways || data_.needsOnboarding || hasNoLocalRecords())
+                                     pullAllFromSupabase(true, [done](SyncResult<bool>) { done(); });
+                                 else
+                                     done();
+                             });
+}
+
+void AppStore::onRealtimeChange(const QString& table, RealtimeChange change, const Json& row) {
+    if (table == QLatin1String("online_orders") && change == RealtimeChange::Insert && onNotice_) {
+        onNotice_(QStringLiteral("New Online Order from ") + printedValue(row, "customer_name", QStringLiteral("Customer")) +
+                  QStringLiteral(" (₹") + printedValue(row, "grand_total", QStringLiteral("0")) + QStringLiteral(")!"));
+    }
+    schedulePull();
+}
+
+void AppStore::fillEmptyFirmEmail(const QString& email) {
+    const QString address = email.trimmed();
+    const RecordPtr<FirmProfile> firm = activeFirm();
+    if (!firm->email.trimmed().isEmpty() || !address.contains(QLatin1Char('@'))) return;
+    const auto i = data_.firms.indexOf(firm->id);
+    if (i < 0) return;
+    FirmProfile::Changes changes;
+    changes.email = address;
+    data_.firms.replaceAt(std::size_t(i), std::make_shared<const FirmProfile>(firm->copyWith(changes)));
+}
+
+void AppStore::signInSupabase(const QString& email, const QString& password, SyncDone done) {
+    if (!done) done = [](std::optional<SyncError>) {};
+    isSyncing_ = true;
+    syncError_.reset();
+    notify();
+    auto fail = [this, done](const SyncError& e) {
+        signInReplacing_ = false;
+        syncError_ = e.printed();
+        isSyncing_ = false;
+        notify();
+        done(e);
+    };
+    sync_->ensureInitialized([this, email, password, done, fail] {
+        sync_->signInWithEmail(email, password, [this, email, done, fail](std::optional<SyncError> error) {
+            if (error) return fail(*error);
+            // Both pulls of a sign-in load the account's data in place of what was here.
+            signInReplacing_ = true;
+            activateSupabaseSession(false, [this, email, done] {
+                pullAllFromSupabase(true, [this, email, done](SyncResult<bool> pulled) {
+                    signInReplacing_ = false;
+                    auto finish = [this, done] {
+                        markInSyncWithCloud();
+                        isSyncing_ = false;
+                        notify();
+                        done(std::nullopt);
+                    };
+                    if (pulled.ok() && *pulled.value) return finish();
+                    fillEmptyFirmEmail(email);
+                    pushAllToSupabase(true, [finish](std::optional<SyncError>) { finish(); });
+                });
+            });
+        });
+    });
+}
+
+void AppStore::signUpSupabase(const QString& businessName, const QString& email, const QString& password,
+                              std::function<void(SyncResult<bool>)> done) {
+    if (!done) done = [](SyncResult<bool>) {};
+    isSyncing_ = true;
+    syncError_.reset();
+    notify();
+    const QString name = businessName.isEmpty() ? activeFirm()->name : businessName;
+    sync_->ensureInitialized([this, name, email, password, done] {
+        sync_->signUpWithEmail(name, email, password, [this, email, done](SyncResult<AuthResponse> response) {
+            if (!response.ok()) {
+                syncError_ = response.error->printed();
+                isSyncing_ = false;
+                notify();
+                return done(SyncResult<bool>::failure(*response.error));
+            }
+            if (!response.value->hasSession) {
+                isSyncing_ = false;
+                notify();
+                return done(SyncResult<bool>::success(false));
+            }
+            fillEmptyFirmEmail(email);
+            persist(false);
+            activateSupabaseSession(false, [this, done] {
+                pushAllToSupabase(true, [this, done](std::optional<SyncError>) {
+                    isSyncing_ = false;
+                    notify();
+                    done(SyncResult<bool>::success(true));
+                });
+            });
+        });
+    });
+}
+
+void AppStore::signOutSupabase(SyncDone done) {
+    if (!done) done = [](std::optional<SyncError>) {};
+    pushTimer_->stop();
+    pullTimer_->stop();
+    sync_->signOut([this, done](std::optional<SyncError> error) {
+        if (error) return done(error);
+        syncError_.reset();
+        notify();
+        done(std::nullopt);
+    });
+}
+
+void AppStore::deleteSupabaseAccount(SyncDone done) {
+    if (!done) done = [](std::optional<SyncError>) {};
+    pushTimer_->stop();
+    pullTimer_->stop();
+    isSyncing_ = true;
+    syncError_.reset();
+    notify();
+    sync_->deleteAccount([this, done](std::optional<SyncError> error) {
+        if (error) {
+            syncError_ = error->printed();
+            isSyncing_ = false;
+            notify();
+            return done(error);
+        }
+        clearAllToCleanSlate();
+        markInSyncWithCloud();
+        isSyncing_ = false;
+        notify();
+        done(std::nullopt);
+    });
+}
+
+void AppStore::syncSupabaseNow(SyncDone done) {
+    if (!done) done = [](std::optional<SyncError>) {};
+    if (!sync_->currentUser()) return done(SyncError::state(QStringLiteral("Please sign in with your Email ID first.")));
+    auto push = [this, done] { pushAllToSupabase(false, done); };
+    if (data_.needsOnboarding || hasNoLocalRecords()) {
+        pullAllFromSupabase(false, [done, push](SyncResult<bool> pulled) {
+            if (!pulled.ok()) return done(pulled.error);
+            if (*pulled.value) return done(std::nullopt);
+            push();
+        });
+        return;
+    }
+    push();
+}
+
+void AppStore::triggerCloudSync() { updateSettings(data_.settings.copyWith({.lastSyncedAt = AppClock::now().toLocal()})); }
+
+void AppStore::onAppResumed(std::function<void()> done) {
+    if (!sync_->currentUser()) {
+        if (done) done();
+        return;
+    }
+    activateSupabaseSession(true, std::move(done));
+}
