@@ -1,0 +1,57 @@
+#include "screens/entry_points.h"
+
+#include "widgets/message_bar.h"
+
+namespace EntryPoints {
+namespace {
+
+void notYet(QWidget* context, const QString& what) {
+    MessageBar::showTransient(context, what + QStringLiteral(" is not available yet."));
+}
+
+Handlers standardHandlers() {
+    Handlers h;
+    h.openDocumentEditor = [](QWidget* context, DocType kind, AppStore&) {
+        notYet(context, QStringLiteral("The ") + DocTypeMeta::of(kind).label + QStringLiteral(" editor"));
+    };
+    h.showPaymentDialog = [](QWidget* context, AppStore&, const QString&) {
+        notYet(context, QStringLiteral("The payment dialog"));
+    };
+    h.showInvoicePreview = [](QWidget* context, const BusinessDocument&, AppStore&) {
+        notYet(context, QStringLiteral("The invoice preview"));
+    };
+    h.showAuthDialog = [](QWidget* context, AppStore&) { notYet(context, QStringLiteral("Cloud sign-in")); };
+    h.restoreBackupFromFile = [](QWidget* context, AppStore&, bool) {
+        notYet(context, QStringLiteral("Restoring a backup file"));
+    };
+    return h;
+}
+
+}  // namespace
+
+Handlers& handlers() {
+    static Handlers current = standardHandlers();
+    return current;
+}
+
+void resetHandlers() { handlers() = standardHandlers(); }
+
+void openDocumentEditor(QWidget* context, DocType kind, AppStore& store) {
+    handlers().openDocumentEditor(context, kind, store);
+}
+
+void showPaymentDialog(QWidget* context, AppStore& store, const QString& paymentType) {
+    handlers().showPaymentDialog(context, store, paymentType);
+}
+
+void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppStore& store) {
+    handlers().showInvoicePreview(context, document, store);
+}
+
+void showAuthDialog(QWidget* context, AppStore& store) { handlers().showAuthDialog(context, store); }
+
+void restoreBackupFromFile(QWidget* context, AppStore& store, bool freshOnboarding) {
+    handlers().restoreBackupFromFile(context, store, freshOnboarding);
+}
+
+}  // namespace EntryPoints

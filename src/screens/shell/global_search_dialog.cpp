@@ -1,0 +1,154 @@
+#include "screens/shell/global_search_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "screens/entry_points.h"
+#include "screens/shell/shell_navigation.h"
+#include "state/app_store.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+
+namespace {
+
+// A compact list row: icon, title over subtitle, and an amount at the right.
+class ResultRow : public QPushButton {
+public:
+    ResultRow(AppIcon icon, const QString& title, const QString& subtitle, const QString& trailing, QWidget* parent)
+        : QPushButton(parent) {
+        setProperty("variant", "text");
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(title);
+        setObjectName(QStringLiteral("searchResult"));
+        setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0; border-radius: 10px; }"));
+        setMinimumHeight(48);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 6, 10, 6);
+        row->setSpacing(12);
+        auto* glyph = new QLabel(this);
+        glyph->setPixmap(AppIcons::icon(icon, AppPalette::primaryAccent(parent), 18).pixmap(18, 18));
+        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(glyph);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* t = new QLabel(title, this);
+        t->setObjectName(QStringLiteral("resultTitle"));
+        t->setFont(AppTheme::font(13.5, 600));
+        auto* s = new QLabel(subtitle, this);
+        s->setObjectName(QStringLiteral("resultSubtitle"));
+        s->setProperty("tone", "muted");
+        s->setFont(AppTheme::font(11.5));
+        for (auto* l : {t, s}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(t);
+        texts->addWidget(s);
+        row->addLayout(texts, 1);
+        if (!trailing.isEmpty()) {
+            auto* amount = new QLabel(trailing, this);
+            amount->setObjectName(QStringLiteral("resultTrailing"));
+            amount->setFont(AppTheme::tabular(AppTheme::font(13, 700)));
+            amount->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(amount);
+        }
+    }
+};
+
+}  // namespace
+
+GlobalSearchDialog* GlobalSearchDialog::open(QWidget* shell, AppStore& store) {
+    auto* dialog = new GlobalSearchDialog(shell, store);
+    dialog->present();
+    dialog->field_->setFocus();
+    return dialog;
+}
+
+GlobalSearchDialog::GlobalSearchDialog(QWidget* shell, AppStore& store)
+    : ModalOverlay(shell, Placement::Centre), store_(store), shell_(shell) {
+    setObjectName(QStringLiteral("globalSearch"));
+    panel()->setStyleSheet(QStringLiteral("QWidget#overlayPanel { border-radius: 18px; }"));
+    setPadding(16);
+    setPanelWidth(640 + 32);
+    setPanelHeight(500 + 32);
+    field_ = new QLineEdit(panel());
+    field_->setObjectName(QStringLiteral("searchField"));
+    field_->setPlaceholderText(QStringLiteral("Search items, parties, invoices, reports... (Ctrl+K)"));
+    field_->addAction(AppIcons::icon(AppIcon::Search, AppPalette::muted(shell), 18), QLineEdit::LeadingPosition);
+    content()->setSpacing(12);
+    content()->addWidget(field_);
+    auto* scroll = new QScrollArea(panel());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget;
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    scroll->setWidget(list_);
+    content()->addWidget(scroll, 1);
+    connect(field_, &QLineEdit::textChanged, this, &GlobalSearchDialog::rebuild);
+    rebuild();
+}
+
+void GlobalSearchDialog::rebuild() {
+    results_ = GlobalSearchResults::find(field_->text(), store_.items(), store_.parties(), store_.documents());
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        // Rebuilt on typing, never from a row's own click: the old rows can go at once.
+        delete item->widget();
+        delete item;
+    }
+    const auto heading = [this](const QString& text) {
+        auto* h = new QLabel(text.toUpper(), list_);
+        h->setObjectName(QStringLiteral("searchHeading"));
+        h->setProperty("tone", "muted");
+        h->setFont(AppTheme::font(10.5, 800));
+        h->setContentsMargins(4, 8, 0, 4);
+        rows_->addWidget(h);
+    };
+    AppStore* store = &store_;
+    if (!results_.items.empty()) {
+        heading(GlobalSearchRows::itemsHeading(results_.items.size()));
+        for (const auto& item : results_.items) {
+            auto* row = new ResultRow(AppIcon::Book, GlobalSearchRows::itemTitle(*item),
+                                      GlobalSearchRows::itemSubtitle(*item), GlobalSearchRows::itemTrailing(*item), list_);
+            rows_->addWidget(row);
+            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(nav::inventory); }); });
+        }
+    }
+    if (!results_.parties.empty()) {
+        heading(GlobalSearchRows::partiesHeading());
+        for (const auto& party : results_.parties) {
+            auto* row = new ResultRow(AppIcon::Person, GlobalSearchRows::partyTitle(*party),
+                                      GlobalSearchRows::partySubtitle(*party), QString(), list_);
+            rows_->addWidget(row);
+            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(nav::parties); }); });
+        }
+    }
+    if (!results_.documents.empty()) {
+        heading(GlobalSearchRows::documentsHeading());
+        for (const auto& doc : results_.documents) {
+            auto* row = new ResultRow(AppIcon::Receipt, GlobalSearchRows::documentTitle(*doc),
+                                      GlobalSearchRows::documentSubtitle(*doc),
+                                      GlobalSearchRows::documentTrailing(*doc), list_);
+            rows_->addWidget(row);
+            QPointer<QWidget> shell = shell_;
+            connect(row, &QPushButton::clicked, this, [this, store, shell, doc] {
+                choose([store, shell, doc] {
+                    if (shell) EntryPoints::showInvoicePreview(shell, *doc, *store);
+                });
+            });
+        }
+    }
+    rows_->addStretch();
+}
+
+void GlobalSearchDialog::choose(std::function<void()> then) {
+    QWidget* shell = shell_;
+    accept();
+    // After the dialog has gone, so what opens next sits over the shell.
+    if (shell) QTimer::singleShot(0, shell, then);
+    else then();
+}

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "screen_test_store.h"
+#include "screens/entry_points.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/global_search_dialog.h"
+#include "screens/shell/nav_button.h"
+#include "screens/shell/shell_parts.h"
+#include "screens/shell/shell_sheets.h"
+#include "theme/app_theme.h"
+#include "widgets/empty_state_view.h"
+#include "widgets/message_bar.h"
+#include "widgets/modal_overlay.h"
+
+namespace {
+
+struct Calls {
+    std::vector<DocType> editors;
+    std::vector<QString> payments;
+    std::vector<QString> previews;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& h = EntryPoints::handlers();
+        h.openDocumentEditor = [this](QWidget*, DocType k, AppStore&) { calls.editors.push_back(k); };
+        h.showPaymentDialog = [this](QWidget*, AppStore&, const QString& t) { calls.payments.push_back(t); };
+        h.showInvoicePreview = [this](QWidget*, const BusinessDocument& d, AppStore&) { calls.previews.push_back(d.id); };
+        store = loadedStore();
+        host = std::make_unique<QWidget>();
+        AppTheme::applyTo(host.get(), AppTheme::light());
+        host->resize(1280, 800);
+        shell = new AppShell(*store, host.get());
+        shell->resize(host->size());
+    }
+    void TearDown() override {
+        closeOverlays();
+        host.reset();
+        EntryPoints::resetHandlers();
+    }
+
+    static void closeOverlays() {
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<ModalOverlay*>(w)) o->reject();
+        settle();
+    }
+    template <class T>
+    static T* openOverlay() {
+        settle();
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<T*>(w); o && o->isVisible()) return o;
+        return nullptr;
+    }
+    static ModalOverlay* overlayNamed(const QString& name) {
+        settle();
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<ModalOverlay*>(w); o && o->isVisible() && o->objectName() == name) return o;
+        return nullptr;
+    }
+    QString moduleTitle() const {
+        auto* view = qobject_cast<EmptyStateView*>(shell->moduleView());
+        return view ? view->title() : QString();
+    }
+
+    Calls calls;
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<QWidget> host;
+    AppShell* shell = nullptr;
+};
+
+TEST_F(ShellTest, LayoutFollowsTheWidthAtTheBreakpoints) {
+    host->show();
+    const struct {
+        int width;
+        ShellLayout layout;
+    } cases[] = {{699, ShellLayout::Compact}, {700, ShellLayout::Rail}, {1099, ShellLayout::Rail},
+                 {1100, ShellLayout::Sidebar}};
+    for (bool dark : {false, true}) {
+        AppTheme::applyTo(host.get(), dark ? AppTheme::dark() : AppTheme::light());
+        store->setNavIndex(dark ? 7 : 2);
+        for (const auto& c : cases) {
+            host->resize(c.width, 760);
+            shell->resize(host->size());
+            settle();
+            EXPECT_EQ(shell->layoutMode(), c.layout) << c.width;
+            EXPECT_EQ(shell->sidebar()->isVisible(), c.layout == ShellLayout::Sidebar) << c.width;
+            EXPECT_EQ(shell->rail()->isVisible(), c.layout == ShellLayout::Rail) << c.width;
+            EXPECT_EQ(shell->bottomBar()->isVisible(), c.layout == ShellLayout::Compact) << c.width;
+            EXPECT_EQ(shell->floatingButton()->isVisible(), c.layout == ShellLayout::Compact) << c.width;
+            EXPECT_EQ(shell->header()->quickCreateButton()->isVisible(), c.layout != ShellLayout::Compact);
+            EXPECT_EQ(shell->header()->brandChip()->isVisible(), c.layout == ShellLayout::Compact);
+            grabTo(*host, QStringLiteral("shell_%1_%2").arg(c.width).arg(dark ? "dark" : "light"));
+        }
+    }
+    host->resize(699, 760);
+    shell->resize(host->size());
+    settle();
+    EXPECT_EQ(shell->header()->searchBox()->hint(), QStringLiteral("Search items, parties..."));
+    host->resize(1100, 760);
+    shell->resize(host->size());
+    settle();
+    EXPECT_EQ(shell->header()->searchBox()->hint(), QStringLiteral("Search items, parties, invoices... (Ctrl+K)"));
+}
+
+TEST_F(ShellTest, NavigationIndexBeyondEightShowsSettings) {
+    store->setNavIndex(8);
+    EXPECT_EQ(moduleTitle(), QStringLiteral("Online Store"));
+    store->setNavIndex(12);
+    EXPECT_EQ(shell->shownModule(), 9);
+    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+}
+
+TEST_F(ShellTest, ModuleViewSurvivesNotificationsThatKeepTheIndex) {
+    store->setNavIndex(2);
+    QWidget* before = shell->moduleView();
+    store->toggleThemeMode();
+    store->setNavIndex(2);
+    EXPECT_EQ(shell->moduleView(), before);
+    store->setNavIndex(3);
+    EXPECT_NE(shell->moduleView(), before);
+}
+
+TEST_F(ShellTest, ShortcutsActFromAnywhereInTheShellButNotThroughADialog) {
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    shell->setFocus();
+    QTest::keyClick(shell, Qt::Key_F2);
+    EXPECT_EQ(store->navIndex(), 4);
+    QTest::keyClick(shell, Qt::Key_F3);
+    ASSERT_EQ(calls.editors.size(), 1u);
+    EXPECT_EQ(calls.editors[0], DocType::saleInvoice);
+    EXPECT_EQ(store->navIndex(), 4);
+    QTest::keyClick(shell, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+    QTest::keyClick(shell, Qt::Key_K, Qt::ControlModifier);
+    auto* search = openOverlay<GlobalSearchDialog>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isModal());
+    store->setNavIndex(0);
+    QTest::keyClick(search->field(), Qt::Key_F2);
+    EXPECT_EQ(store->navIndex(), 0);
+}
+
+TEST_F(ShellTest, SidebarCollapseHidesLabelsAndSurvivesModuleAndFirmChanges) {
+    host->show();
+    settle();
+    QTest::mouseClick(shell->sidebar()->collapseButton(), Qt::LeftButton);
+    EXPECT_TRUE(shell->sidebarCollapsed());
+    EXPECT_FALSE(shell->sidebar()->userBox()->isVisible());
+    EXPECT_TRUE(shell->sidebar()->newSaleButton()->text().isEmpty());
+    store->setNavIndex(6);
+    EXPECT_TRUE(shell->sidebar()->collapsed());
+    QTest::qWait(300);
+    EXPECT_EQ(shell->sidebar()->width(), ShellSidebar::collapsedWidth);
+    grabTo(*host, QStringLiteral("shell_sidebar_collapsed"));
+    QTest::mouseClick(shell->sidebar()->newSaleButton(), Qt::LeftButton);
+    EXPECT_EQ(calls.editors.size(), 1u);
+    QTest::mouseClick(shell->sidebar()->entries()[1], Qt::LeftButton);
+    EXPECT_EQ(store->navIndex(), 1);
+}
+
+TEST_F(ShellTest, UserBoxShowsTheRoleWithoutAFirmEmailAndTheEmailWithOne) {
+    EXPECT_EQ(shell->sidebar()->userLine(), QString::fromUtf8("Owner • F2 POS"));
+    FirmProfile firm = *store->activeFirm();
+    firm.email = QStringLiteral("accounts@shop.in");
+    store->saveFirm(firm);
+    EXPECT_EQ(shell->sidebar()->userLine(), QStringLiteral("accounts@shop.in"));
+}
+
+TEST_F(ShellTest, ThemeToggleFollowsTheThemeShown) {
+    EXPECT_EQ(shell->header()->themeToggle()->toolTip(), QStringLiteral("Dark Mode"));
+    QTest::mouseClick(shell->header()->themeToggle(), Qt::LeftButton);
+    EXPECT_EQ(store->settings().themeMode, QStringLiteral("dark"));
+}
+
+TEST_F(ShellTest, SyncWithoutACloudUserSaysSyncedLocally) {
+    host->show();
+    EXPECT_EQ(shell->header()->syncButton()->toolTip(), QStringLiteral("Sync Data"));
+    QTest::mouseClick(shell->header()->syncButton(), Qt::LeftButton);
+    const auto bars = host->findChildren<MessageBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_EQ(bars.back()->text(), QStringLiteral("Business data synced locally!"));
+}
+
+TEST_F(ShellTest, NewOrderNoticeStaysAndLeadsToTheOnlineStore) {
+    host->show();
+    store->setNavIndex(9);
+    shell->showNewOrderNotice(QStringLiteral("New online order WEB-101"));
+    auto bars = host->findChildren<MessageBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QTest::qWait(MessageBar::transientMs + 200);
+    bars = host->findChildren<MessageBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QTest::mouseClick(bars[0]->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(store->navIndex(), 8);
+}
+
+TEST_F(ShellTest, CompactMoreOpensAllModulesAndKeepsTheIndex) {
+    host->resize(600, 800);
+    shell->resize(host->size());
+    host->show();
+    store->setNavIndex(7);
+    EXPECT_EQ(shell->bottomBar()->selected(), compactMoreDestination);
+    QTest::mouseClick(shell->bottomBar()->entries()[4], Qt::LeftButton);
+    auto* sheet = overlayNamed(QStringLiteral("moreModulesSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(store->navIndex(), 7);
+    grabTo(*sheet, QStringLiteral("more_modules_sheet"));
+    auto* settingsRow = sheet->findChild<QPushButton*>(QStringLiteral("moduleRow9"));
+    ASSERT_NE(settingsRow, nullptr);
+    QTest::mouseClick(settingsRow, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->navIndex(), 9);
+    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(shell->bottomBar()->selected(), compactMoreDestination);
+}
+
+TEST_F(ShellTest, QuickCreateTilesCloseTheSheetBeforeTheirAction) {
+    host->show();
+    const struct {
+        int tile;
+        std::optional<DocType> editor;
+    } cases[] = {{0, DocType::saleInvoice}, {3, DocType::estimate}, {4, DocType::purchaseBill}, {5, DocType::expense}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(shell->header()->quickCreateButton(), Qt::LeftButton);
+        auto* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+        ASSERT_NE(sheet, nullptr);
+        if (c.tile == 0) grabTo(*sheet, QStringLiteral("quick_create_sheet"));
+        const auto tiles = sheet->findChildren<QuickTile*>();
+        ASSERT_EQ(tiles.size(), 6);
+        QTest::mouseClick(tiles[c.tile], Qt::LeftButton);
+        settle();
+        EXPECT_EQ(overlayNamed(QStringLiteral("quickCreateSheet")), nullptr);
+        EXPECT_EQ(calls.editors.back(), *c.editor);
+    }
+    QTest::mouseClick(shell->header()->quickCreateButton(), Qt::LeftButton);
+    auto* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    QTest::mouseClick(sheet->findChildren<QuickTile*>()[2], Qt::LeftButton);
+    settle();
+    ASSERT_EQ(calls.payments.size(), 1u);
+    EXPECT_EQ(calls.payments[0], QStringLiteral("payment_in"));
+    QTest::mouseClick(shell->header()->quickCreateButton(), Qt::LeftButton);
+    sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    QTest::mouseClick(sheet->findChildren<QuickTile*>()[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->navIndex(), 4);
+}
+
+TEST_F(ShellTest, AddFirmRefusesABlankNameAndMakesTheNewFirmActive) {
+    host->show();
+    store->setNavIndex(2);
+    shell->openAddFirmDialog();
+    auto* dialog = overlayNamed(QStringLiteral("addFirmDialog"));
+    ASSERT_NE(dialog, nullptr);
+    grabTo(*dialog, QStringLiteral("add_firm_dialog"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("firmName"));
+    auto* gstin = dialog->findChild<QLineEdit*>(QStringLiteral("firmGstin"));
+    auto* create = dialog->findChild<QPushButton*>(QStringLiteral("createFirm"));
+    name->setText(QStringLiteral("   "));
+    QTest::mouseClick(create, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->firms().size(), 1u);
+    EXPECT_NE(overlayNamed(QStringLiteral("addFirmDialog")), nullptr);
+    name->setText(QStringLiteral(" Branch Two "));
+    gstin->setText(QStringLiteral("29abcde1234f1z5"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(overlayNamed(QStringLiteral("addFirmDialog")), nullptr);
+    ASSERT_EQ(store->firms().size(), 2u);
+    EXPECT_EQ(store->activeFirm()->name, QStringLiteral("Branch Two"));
+    EXPECT_EQ(store->activeFirm()->gstin, QStringLiteral("29ABCDE1234F1Z5"));
+    EXPECT_EQ(store->activeFirm()->stateCode, QStringLiteral("27"));
+    EXPECT_EQ(store->navIndex(), 2);
+    EXPECT_TRUE(shell->header()->firmSwitcher()->text().startsWith(QStringLiteral("Branch Two")));
+}
+
+TEST_F(ShellTest, FirmMenuListsFirmsInOrderMarksTheActiveOneAndEndsWithAdd) {
+    store->saveFirm(*newFirmFrom(QStringLiteral("Second"), {}, QStringLiteral("firm_2")));
+    store->saveFirm(*newFirmFrom(QStringLiteral("Third"), {}, QStringLiteral("firm_3")));
+    QString chosen;
+    QMenu* menu = buildFirmMenu(shell, *store, store->activeFirm()->id, [&](const QString& v) { chosen = v; });
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Second"));
+    EXPECT_FALSE(actions[0]->property("activeFirm").toBool());
+    EXPECT_TRUE(actions[2]->property("activeFirm").toBool());
+    EXPECT_TRUE(actions[3]->isSeparator());
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("Add New Firm / Branch"));
+    actions[0]->trigger();
+    EXPECT_EQ(chosen, QStringLiteral("firm_1"));
+    delete menu;
+}
+
+// The search over a data set with one item, one party and one document of the active firm, and
+// one item of another firm.
+class SearchTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        Json backup = store->toBackupJson();
+        InventoryItem item;
+        item.id = QStringLiteral("it_1");
+        item.firmId = QStringLiteral("firm_1");
+        item.name = QStringLiteral("Classmate Notebook");
+        item.barcode = QStringLiteral("8901234");
+        InventoryItem other = item;
+        other.id = QStringLiteral("it_2");
+        other.firmId = QStringLiteral("firm_9");
+        other.name = QStringLiteral("Classmate Other Firm");
+        Party party;
+        party.id = QStringLiteral("p_1");
+        party.firmId = QStringLiteral("firm_1");
+        party.name = QStringLiteral("Ravi Book House");
+        BusinessDocument doc;
+        doc.id = QStringLiteral("doc_1");
+        doc.firmId = QStringLiteral("firm_1");
+        doc.docNumber = QStringLiteral("INV-101");
+        doc.partyName = QStringLiteral("Ravi Book House");
+        doc.grandTotal = 1180;
+        backup["items"] = Json::array({item.toJson(), other.toJson()});
+        backup["parties"] = Json::array({party.toJson()});
+        backup["documents"] = Json::array({doc.toJson()});
+        ASSERT_TRUE(store->importBackupJson(QString::fromStdString(backup.dump())));
+        host->show();
+    }
+    GlobalSearchDialog* openSearch() {
+        shell->openGlobalSearch();
+        return openOverlay<GlobalSearchDialog>();
+    }
+    static QPushButton* firstRow(GlobalSearchDialog* d) {
+        settle();
+        const auto rows = d->findChildren<QPushButton*>(QStringLiteral("searchResult"));
+        return rows.isEmpty() ? nullptr : rows.front();
+    }
+};
+
+TEST_F(SearchTest, OpensWithEverySectionUnderCapitalHeadings) {
+    auto* d = openSearch();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->field()->hasFocus() || QApplication::focusWidget() == d->field());
+    settle();
+    QStringList headings;
+    for (auto* h : d->findChildren<QLabel*>(QStringLiteral("searchHeading"))) headings << h->text();
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("ITEMS & CATALOG (1)"), QStringLiteral("PARTIES"),
+                                     QStringLiteral("DOCUMENTS")}));
+    grabTo(*d, QStringLiteral("global_search"));
+}
+
+TEST_F(SearchTest, FindsAnItemAndLeadsToInventory) {
+    auto* d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("CLASSMATE"));
+    ASSERT_EQ(d->results().items.size(), 1u);
+    EXPECT_TRUE(d->results().parties.empty());
+    QTest::mouseClick(firstRow(d), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->navIndex(), 2);
+    EXPECT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+}
+
+TEST_F(SearchTest, FindsAPartyAndLeadsToParties) {
+    auto* d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("ravi"));
+    ASSERT_EQ(d->results().parties.size(), 1u);
+    ASSERT_EQ(d->results().documents.size(), 1u);
+    QTest::mouseClick(firstRow(d), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->navIndex(), 1);
+}
+
+TEST_F(SearchTest, FindsADocumentAndOpensItsPreview) {
+    store->setNavIndex(3);
+    auto* d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("inv-101"));
+    ASSERT_EQ(d->results().documents.size(), 1u);
+    QTest::mouseClick(firstRow(d), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(calls.previews.size(), 1u);
+    EXPECT_EQ(calls.previews[0], QStringLiteral("doc_1"));
+    EXPECT_EQ(store->navIndex(), 3);
+}
+
+TEST_F(SearchTest, NoMatchLeavesAnEmptyList) {
+    auto* d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("zzzz"));
+    settle();
+    EXPECT_TRUE(d->results().empty());
+    EXPECT_TRUE(d->findChildren<QLabel*>(QStringLiteral("searchHeading")).isEmpty());
+}
+
+}  // namespace

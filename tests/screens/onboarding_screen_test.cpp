@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "screen_test_store.h"
+#include "screens/entry_points.h"
+#include "screens/onboarding/onboarding_screen.h"
+#include "theme/app_theme.h"
+
+namespace {
+
+class OnboardingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = loadedStore(false);
+        host = std::make_unique<QWidget>();
+        AppTheme::applyTo(host.get(), AppTheme::light());
+        host->resize(900, 1200);
+        screen = new OnboardingScreen(*store, host.get());
+        screen->resize(host->size());
+        host->show();
+        settle();
+    }
+    void TearDown() override {
+        host.reset();
+        EntryPoints::resetHandlers();
+    }
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<QWidget> host;
+    OnboardingScreen* screen = nullptr;
+};
+
+TEST_F(OnboardingTest, TheWorkedExampleCreatesTheFirmAndTheOpeningCash) {
+    ASSERT_TRUE(store->needsOnboarding());
+    grabTo(*host, QStringLiteral("onboarding_light"));
+    screen->businessNameField()->setText(QStringLiteral("  Sri Lakshmi Traders & Co. "));
+    screen->emailField()->setText(QStringLiteral("owner@srilakshmi.in"));
+    QTest::keyClicks(screen->gstinField(), QStringLiteral(" 36abcde1234f1z5"));
+    EXPECT_EQ(screen->stateBox()->currentText(), QStringLiteral("Telangana"));
+    screen->openingCashField()->setText(QStringLiteral("5000"));
+    QTest::mouseClick(screen->startButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->needsOnboarding());
+    const auto firm = store->activeFirm();
+    EXPECT_EQ(firm->name, QStringLiteral("Sri Lakshmi Traders & Co."));
+    EXPECT_EQ(firm->gstin, QStringLiteral("36ABCDE1234F1Z5"));
+    EXPECT_EQ(firm->stateCode, QStringLiteral("36"));
+    EXPECT_EQ(firm->state, QStringLiteral("Telangana"));
+    EXPECT_EQ(firm->onlineStoreSlug, QStringLiteral("sri-lakshmi-traders-co"));
+    EXPECT_EQ(firm->gstRegType, QStringLiteral("Regular"));
+    const auto cash = store->cashAdjustments();
+    ASSERT_EQ(cash.size(), 1u);
+    EXPECT_EQ(cash[0]->id, QStringLiteral("ca_opening"));
+    EXPECT_DOUBLE_EQ(cash[0]->amount, 5000);
+    EXPECT_FALSE(screen->busy());
+}
+
+TEST_F(OnboardingTest, InvalidSubmitShowsTheMessagesAndSavesNothing) {
+    screen->businessNameField()->setText(QStringLiteral("   "));
+    screen->emailField()->setText(QStringLiteral("owner@shop"));
+    QTest::mouseClick(screen->startButton(), Qt::LeftButton);
+    EXPECT_TRUE(store->needsOnboarding());
+    EXPECT_EQ(screen->businessNameMessage()->text(), QStringLiteral("Enter your business name"));
+    EXPECT_EQ(screen->emailMessage()->text(), QStringLiteral("Enter a valid email ID"));
+    EXPECT_TRUE(screen->startButton()->isEnabled());
+    grabTo(*host, QStringLiteral("onboarding_invalid"));
+}
+
+TEST_F(OnboardingTest, StoreNotificationsKeepWhatIsTyped) {
+    screen->businessNameField()->setText(QStringLiteral("Half typed"));
+    screen->businessNameField()->setFocus();
+    store->setNavIndex(3);
+    store->toggleThemeMode();
+    EXPECT_EQ(screen->businessNameField()->text(), QStringLiteral("Half typed"));
+}
+
+TEST_F(OnboardingTest, AGstinOfAnUnknownCodeLeavesTheChosenState) {
+    screen->stateBox()->setCurrentText(QStringLiteral("Karnataka"));
+    QTest::keyClicks(screen->gstinField(), QStringLiteral("25ABCDE"));
+    EXPECT_EQ(screen->selectedState(), QStringLiteral("Karnataka"));
+    screen->gstinField()->clear();
+    EXPECT_EQ(screen->selectedState(), QStringLiteral("Karnataka"));
+    QTest::keyClicks(screen->gstinField(), QStringLiteral("28"));
+    EXPECT_EQ(screen->selectedState(), QStringLiteral("Andhra Pradesh (Old)"));
+}
+
+TEST_F(OnboardingTest, SkipEndsOnboardingWithTheCleanFirm) {
+    QTest::mouseClick(screen->skipButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->needsOnboarding());
+    EXPECT_EQ(store->activeFirm()->name, QStringLiteral("My Business"));
+}
+
+TEST_F(OnboardingTest, SignInAndRestoreOpenTheirDialogs) {
+    int signIns = 0;
+    std::vector<bool> restores;
+    EntryPoints::handlers().showAuthDialog = [&](QWidget*, AppStore&) { ++signIns; };
+    EntryPoints::handlers().restoreBackupFromFile = [&](QWidget*, AppStore&, bool fresh) { restores.push_back(fresh); };
+    QTest::mouseClick(screen->signInButton(), Qt::LeftButton);
+    QTest::mouseClick(screen->restoreButton(), Qt::LeftButton);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(restores, std::vector<bool>{true});
+}
+
+TEST_F(OnboardingTest, PairsStackBelowTheirBreakpoint) {
+    host->resize(559, 1400);  // content 519 after the margins of 20
+    screen->resize(host->size());
+    settle();
+    EXPECT_FALSE(screen->pairsSideBySide());
+    EXPECT_TRUE(screen->restoreTextsBeside());  // 483 inside the card
+    host->resize(480, 1600);
+    screen->resize(host->size());
+    settle();
+    EXPECT_FALSE(screen->restoreTextsBeside());
+    grabTo(*host, QStringLiteral("onboarding_narrow"));
+    host->resize(560, 1400);
+    screen->resize(host->size());
+    settle();
+    EXPECT_TRUE(screen->pairsSideBySide());
+    AppTheme::applyTo(host.get(), AppTheme::dark());
+    host->resize(900, 1200);
+    screen->resize(host->size());
+    settle();
+    grabTo(*host, QStringLiteral("onboarding_dark"));
+}
+
+}  // namespace

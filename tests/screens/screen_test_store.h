@@ -1,0 +1,40 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+#include <memory>
+
+#include "platform/memory_preferences_store.h"
+#include "platform/one_shot_timer.h"
+#include "services/cloud/offline_sync_service.h"
+#include "state/app_store.h"
+
+// A loaded store on memory preferences, in the clean state of a first start.
+inline AppStoreServices memoryServices() {
+    AppStoreServices s;
+    s.preferences = std::make_unique<MemoryPreferencesStore>();
+    s.sync = std::make_unique<OfflineSyncService>();
+    s.timers = std::make_unique<QtTimerFactory>();
+    return s;
+}
+
+inline std::unique_ptr<AppStore> loadedStore(bool onboarded = true) {
+    auto store = std::make_unique<AppStore>(memoryServices());
+    store->init();
+    if (onboarded) store->skipOnboarding();
+    return store;
+}
+
+// Where the pictures of screens go, to be looked at.
+inline QString screenGalleryDir() {
+    const QString dir = QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery/screens");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline void grabTo(QWidget& w, const QString& name) { w.grab().save(screenGalleryDir() + QLatin1Char('/') + name + ".png"); }
+
+// Lets posted events and zero timers run.
+inline void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
