@@ -61,6 +61,18 @@ int main(int argc, char** argv) {
     report("first save after the load, nothing encoded yet", millisOf([&] { store->toggleThemeMode(); }));
     report("save after one change (memory preferences)", bestOf(3, [&] { store->toggleThemeMode(); }));
     {
+        // A sale of the active firm with its lines and their stock; an edit first takes back the
+        // stock of the stored version.
+        BusinessDocument sale = store->documents().empty() ? BusinessDocument{} : *store->documents().front();
+        sale.id = QStringLiteral("doc_bench");
+        sale.docType = DocType::saleInvoice;
+        sale.status = QStringLiteral("unpaid");
+        sale.convertedFromId.clear();
+        report("saveDocument: one new sale (memory preferences)", millisOf([&] { sale = store->saveDocument(sale); }));
+        report("saveDocument: the same sale edited", bestOf(3, [&] { (void)store->saveDocument(sale); }));
+        report("deleteDocument: that sale", millisOf([&] { store->deleteDocument(sale.id); }));
+    }
+    {
         AppSettings settings = store->settings();
         report("save after one change of settings", bestOf(3, [&] { store->updateSettings(settings); }));
     }
