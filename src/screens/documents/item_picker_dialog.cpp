@@ -1,0 +1,156 @@
+#include "screens/documents/item_picker_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+#include <set>
+
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "utils/app_formatters.h"
+
+ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPurchasePrice,
+                                   std::function<void(const InventoryItem&)> onPick, QWidget* parent)
+    : QDialog(parent), items_(std::move(items)), showPurchasePrice_(showPurchasePrice), onPick_(std::move(onPick)) {
+    setWindowTitle(QStringLiteral("Item Catalog"));
+    resize(720, 580);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(12);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("📖  Item Catalog (%1)").arg(items_.size()));
+    title->setFont(AppTheme::font(18, 800));
+    titleRow->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"));
+    close->setProperty("variant", "text");
+    close->setObjectName(QStringLiteral("pickerClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    searchField_ = new QLineEdit;
+    searchField_->setPlaceholderText(QStringLiteral("Search by item name, SKU, or barcode..."));
+    connect(searchField_, &QLineEdit::textChanged, this, &ItemPickerDialog::setSearch);
+    column->addWidget(searchField_);
+
+    auto* chipHost = new QWidget;
+    chips_ = new QHBoxLayout(chipHost);
+    chips_->setContentsMargins(0, 0, 0, 0);
+    chips_->setSpacing(8);
+    QStringList names = {allCategories};
+    names += categories(items_);
+    for (const QString& name : names) {
+        auto* chip = new QPushButton(name == allCategories ? QStringLiteral("All (%1)").arg(items_.size()) : name);
+        chip->setProperty("variant", "chip");
+        chip->setCheckable(true);
+        chip->setChecked(name == category_);
+        chip->setProperty("category", name);
+        connect(chip, &QPushButton::clicked, this, [this, name] { setCategory(name); });
+        chips_->addWidget(chip);
+    }
+    chips_->addStretch();
+    auto* chipScroll = new QScrollArea;
+    chipScroll->setWidget(chipHost);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFixedHeight(chipHost->sizeHint().height() + 6);
+    column->addWidget(chipScroll);
+
+    list_ = new QListWidget;
+    list_->setFrameShape(QFrame::NoFrame);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* row) { pick(std::size_t(list_->row(row))); });
+    column->addWidget(list_, 1);
+    empty_ = new QLabel;
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    empty_->setProperty("tone", "muted");
+    column->addWidget(empty_, 1);
+    refill();
+    searchField_->setFocus();
+}
+
+QStringList ItemPickerDialog::categories(const RecordView<InventoryItem>& items) {
+    std::set<QString> distinct;
+    for (const auto& item : items) {
+        const QString c = item->category.trimmed();
+        if (!c.isEmpty()) distinct.insert(c);
+    }
+    return QStringList(distinct.begin(), distinct.end());
+}
+
+bool ItemPickerDialog::matches(const InventoryItem& item, const QString& search, const QString& category) {
+    if (category != allCategories && item.category.trimmed() != category) return false;
+    if (search.isEmpty()) return true;
+    const QString wanted = search.toLower();
+    return item.name.toLower().contains(wanted) || item.itemCode.toLower().contains(wanted) ||
+           item.barcode.toLower().contains(wanted) || item.category.toLower().contains(wanted);
+}
+
+void ItemPickerDialog::setSearch(const QString& text) {
+    search_ = text;
+    refill();
+}
+
+void ItemPickerDialog::setCategory(const QString& category) {
+    category_ = category;
+    for (int i = 0; i < chips_->count(); ++i)
+        if (auto* chip = qobject_cast<QPushButton*>(chips_->itemAt(i)->widget()))
+            chip->setChecked(chip->property("category").toString() == category_);
+    refill();
+}
+
+QString ItemPickerDialog::emptyText() const {
+    return items_.empty() ? QStringLiteral("Your inventory is empty. Close this dialog and tap \"Custom Line\", or add "
+                                           "items under Inventory first.")
+                          : QStringLiteral("No matching items found.");
+}
+
+void ItemPickerDialog::pick(std::size_t listedIndex) {
+    if (listedIndex >= listed_.size()) return;
+    const auto item = listed_[listedIndex];
+    if (onPick_) onPick_(*item);
+    accept();
+}
+
+void ItemPickerDialog::refill() {
+    listed_.clear();
+    for (const auto& item : items_)
+        if (matches(*item, search_, category_)) listed_.push_back(item);
+    list_->clear();
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const auto& item = *listed_[i];
+        auto* row = new QWidget;
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 8, 8, 8);
+        auto* texts = new QVBoxLayout;
+        auto* name = new QLabel(item.name);
+        name->setFont(AppTheme::font(14, 700));
+        texts->addWidget(name);
+        auto* detail = new QLabel(item.itemCode + QStringLiteral(" • ") + item.category + QStringLiteral(" • Stock: ") +
+                                  QString::number(std::trunc(item.currentStock), 'f', 0) + QLatin1Char(' ') + item.baseUnit);
+        detail->setProperty("tone", "muted");
+        texts->addWidget(detail);
+        line->addLayout(texts, 1);
+        auto* price = new QLabel(AppFormatters::currency(showPurchasePrice_ ? item.purchasePrice : item.salePrice));
+        price->setFont(AppTheme::tabular(AppTheme::font(14, 700)));
+        line->addWidget(price);
+        auto* add = new QPushButton(QStringLiteral("Add"));
+        add->setProperty("variant", "filled");
+        connect(add, &QPushButton::clicked, this, [this, i] { pick(i); });
+        line->addWidget(add);
+        auto* entry = new QListWidgetItem(list_);
+        entry->setSizeHint(row->sizeHint());
+        list_->setItemWidget(entry, row);
+    }
+    const bool none = listed_.empty();
+    list_->setVisible(!none);
+    empty_->setVisible(none);
+    empty_->setText(none ? emptyText() : QString());
+}
