@@ -1,0 +1,844 @@
+#include "screens/documents/create_document_screen.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "screens/documents/item_picker_dialog.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
+#include "utils/app_formatters.h"
+#include "utils/number_text.h"
+#include "widgets/app_switch.h"
+#include "widgets/flow_layout.h"
+#include "widgets/premium_card.h"
+#include "widgets/pro_badge.h"
+#include "widgets/section_header.h"
+#include "widgets/status_pill.h"
+
+namespace {
+
+const QColor interPurple = QColor::fromRgba(0xFF5B34B8);
+const QColor intraBlue = QColor::fromRgba(0xFF1D4FB8);
+const QColor dueRed = QColor::fromRgba(0xFFBE123C);
+const QColor paidGreen = QColor::fromRgba(0xFF047857);
+const QColor warningAmber = QColor::fromRgba(0xFFB4690E);
+
+CreateDocumentScreen::PreviewHook& previewHook() {
+    static CreateDocumentScreen::PreviewHook hook;
+    return hook;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+// A labelled input of a fixed width (0: as wide as the row allows).
+QWidget* labelled(const QString& label, QWidget* input, int width) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* caption = new QLabel(label);
+    caption->setProperty("tone", "muted");
+    caption->setFont(AppTheme::font(12, 600));
+    column->addWidget(caption);
+    column->addWidget(input);
+    if (width > 0) box->setFixedWidth(width);
+    else box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return box;
+}
+
+QWidget* card(QLayout* content) { return new PremiumCard(content); }
+
+QString qtyText(double qty) { return qty == std::floor(qty) ? QString::number(qty, 'f', 0) : QString::number(qty, 'f', 2); }
+
+QString rateLabel(double rate) { return NumberText::exact(rate, 0) + QStringLiteral("%"); }
+
+QWidget* sumRow(const QString& label, double amount, bool bold = false, std::optional<QColor> color = std::nullopt) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    auto* left = new QLabel(label);
+    auto* right = new QLabel(AppFormatters::currency(amount));
+    left->setFont(AppTheme::font(13, bold ? 800 : 500));
+    right->setFont(AppTheme::tabular(AppTheme::font(13, bold ? 800 : 600)));
+    if (color) {
+        const QString css = QStringLiteral("color: %1;").arg(color->name());
+        left->setStyleSheet(css);
+        right->setStyleSheet(css);
+    } else {
+        left->setProperty("tone", "muted");
+    }
+    line->addWidget(left, 1);
+    line->addWidget(right);
+    return row;
+}
+
+}  // namespace
+
+void CreateDocumentScreen::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }
+
+CreateDocumentScreen* CreateDocumentScreen::open(QWidget* caller, DocType docType, DocumentEditorBackend& backend,
+                                                 const std::optional<BusinessDocument>& existingDoc,
+                                                 const std::optional<QString>& initialPartyId, Result result) {
+    auto* page = new CreateDocumentScreen(backend, docType, existingDoc, initialPartyId, std::move(result),
+                                          caller ? caller->window() : nullptr);
+    page->setWindowFlag(Qt::Window, caller == nullptr);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    if (caller) page->setGeometry(caller->window()->rect());
+    page->show();
+    page->raise();
+    return page;
+}
+
+CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocType docType,
+                                           const std::optional<BusinessDocument>& existingDoc,
+                                           const std::optional<QString>& initialPartyId, Result result, QWidget* parent)
+    : QWidget(parent), model_(std::make_unique<DocumentEditorModel>(backend, docType, existingDoc, initialPartyId)),
+      result_(std::move(result)) {
+    setAutoFillBackground(true);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    // Title bar.
+    auto* bar = new QWidget;
+    bar->setProperty("themeRole", "appBar");
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 10, 16, 10);
+    auto* back = new QPushButton(QStringLiteral("←"));
+    back->setProperty("variant", "text");
+    connect(back, &QPushButton::clicked, this, &CreateDocumentScreen::leave);
+    barRow->addWidget(back);
+    title_ = new QLabel;
+    title_->setFont(AppTheme::font(18, 800));
+    title_->setMinimumWidth(60);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    barRow->addWidget(title_, 1);
+    pillHost_ = new QWidget;
+    auto* pillRow = new QHBoxLayout(pillHost_);
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    barRow->addWidget(pillHost_);
+    wideActions_ = new QWidget;
+    auto* actions = new QHBoxLayout(wideActions_);
+    actions->setContentsMargins(0, 0, 0, 0);
+    if (!model_->isEdit()) {
+        kindChoiceBar_ = new QComboBox;
+        kindChoiceBar_->setFixedWidth(185);
+        for (DocType kind : allDocTypes) {
+            if (kind == DocType::posBill) continue;
+            kindChoiceBar_->addItem(DocTypeMeta::of(kind).shortLabel, docTypeIndex(kind));
+        }
+        kindChoiceBar_->setCurrentIndex(kindChoiceBar_->findData(docTypeIndex(model_->docType())));
+        connect(kindChoiceBar_, &QComboBox::activated, this, [this](int i) {
+            model_->setDocType(allDocTypes[std::size_t(kindChoiceBar_->itemData(i).toInt())]);
+            buildHeader();
+            buildSummary();
+            refreshComputed();
+        });
+        actions->addWidget(kindChoiceBar_);
+    }
+    auto* saveBar = new QPushButton(QStringLiteral("Save"));
+    saveBar->setProperty("variant", "outlined");
+    auto* printBar = new QPushButton(QStringLiteral("Save && Print PDF"));
+    actions->addWidget(saveBar);
+    actions->addWidget(printBar);
+    connect(saveBar, &QPushButton::clicked, this, [this] { save(false); });
+    connect(printBar, &QPushButton::clicked, this, [this] { save(true); });
+    saveButtons_ << saveBar << printBar;
+    barRow->addWidget(wideActions_);
+    page->addWidget(bar);
+
+    // Body: the scrolling form and, when wide, the side panel.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    scroll_ = new QScrollArea;
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* formHost = new QWidget;
+    form_ = new QVBoxLayout(formHost);
+    form_->setContentsMargins(16, 16, 16, 16);
+    form_->setSpacing(16);
+    warning_ = new QLabel;
+    warning_->setWordWrap(true);
+    warning_->setStyleSheet(QStringLiteral("color: %1; padding: 10px; border: 1px solid %1; border-radius: 10px;")
+                                .arg(warningAmber.name()));
+    form_->addWidget(warning_);
+    scroll_->setWidget(formHost);
+    body->addWidget(scroll_, 1);
+    sidePanel_ = new QWidget;
+    sidePanel_->setFixedWidth(340);
+    sidePanel_->setObjectName(QStringLiteral("editorSidePanel"));
+    sidePanel_->setStyleSheet(QStringLiteral("#editorSidePanel { border-left: 1px solid %1; }").arg(AppPalette::border(this).name()));
+    sideColumn_ = new QVBoxLayout(sidePanel_);
+    sideColumn_->setContentsMargins(16, 16, 16, 16);
+    sideColumn_->setSpacing(12);
+    body->addWidget(sidePanel_);
+    page->addLayout(body, 1);
+
+    // The bar below a narrow form.
+    bottomBar_ = new QWidget;
+    bottomBar_->setObjectName(QStringLiteral("editorBottomBar"));
+    bottomBar_->setStyleSheet(QStringLiteral("#editorBottomBar { border-top: 1px solid %1; }").arg(AppPalette::border(this).name()));
+    auto* bottomRow = new QHBoxLayout(bottomBar_);
+    bottomRow->setContentsMargins(16, 10, 16, 10);
+    auto* totals = new QVBoxLayout;
+    bottomCount_ = new QLabel;
+    bottomCount_->setProperty("tone", "muted");
+    bottomTotal_ = new QLabel;
+    bottomTotal_->setFont(AppTheme::tabular(AppTheme::font(18, 800)));
+    bottomTotal_->setProperty("tone", "brand");
+    totals->addWidget(bottomCount_);
+    totals->addWidget(bottomTotal_);
+    bottomRow->addLayout(totals, 1);
+    auto* saveBottom = new QPushButton(QStringLiteral("Save"));
+    saveBottom->setProperty("variant", "outlined");
+    auto* pdfBottom = new QPushButton(QStringLiteral("Save && PDF"));
+    connect(saveBottom, &QPushButton::clicked, this, [this] { save(false); });
+    connect(pdfBottom, &QPushButton::clicked, this, [this] { save(true); });
+    saveButtons_ << saveBottom << pdfBottom;
+    bottomRow->addWidget(saveBottom);
+    bottomRow->addWidget(pdfBottom);
+    page->addWidget(bottomBar_);
+
+    message_ = new QLabel(this);
+    message_->setProperty("themeRole", "snackBar");
+    message_->setStyleSheet(QStringLiteral("background: #0B1628; color: white; padding: 10px 16px; border-radius: 8px;"));
+    message_->hide();
+
+    buildHeader();
+    buildLines();
+    buildTransport();
+    buildSummary();
+    applyLayout();
+    refreshComputed();
+}
+
+CreateDocumentScreen::~CreateDocumentScreen() {
+    if (!finished_ && result_) result_(std::nullopt);
+}
+
+QString CreateDocumentScreen::transientMessage() const { return message_->isVisible() ? message_->text() : QString(); }
+
+void CreateDocumentScreen::setWindowWidthForLayout(int width) {
+    windowWidthOverride_ = width;
+    applyLayout();
+    refreshComputed();
+}
+
+void CreateDocumentScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+    refreshComputed();
+}
+
+void CreateDocumentScreen::applyLayout() {
+    const int windowWidth = windowWidthOverride_ > 0 ? windowWidthOverride_ : window()->width();
+    const EditorLayout next = EditorLayout::forWidths(windowWidth, width());
+    const bool changedFields = next.fullWidthFields != layout_.fullWidthFields || next.compactTitle != layout_.compactTitle;
+    layout_ = next;
+    wideActions_->setVisible(!layout_.compactTitle);
+    sidePanel_->setVisible(layout_.sidePanel);
+    bottomBar_->setVisible(!layout_.sidePanel);
+    if (changedFields && headerCard_) buildHeader();
+    if (summaryCard_) {
+        if (layout_.sidePanel && summaryCard_->parentWidget() != sidePanel_) {
+            form_->removeWidget(summaryCard_);
+            sideColumn_->insertWidget(0, summaryCard_);
+        } else if (!layout_.sidePanel && summaryCard_->parentWidget() == sidePanel_) {
+            sideColumn_->removeWidget(summaryCard_);
+            form_->addWidget(summaryCard_);
+        }
+    }
+}
+
+void CreateDocumentScreen::buildHeader() {
+    auto* content = new QVBoxLayout;
+    const bool expense = model_->docType() == DocType::expense;
+    content->addWidget(new SectionHeader(expense ? QStringLiteral("Expense & Payee Details") : QStringLiteral("Party & Invoice Details"),
+                                         QStringLiteral("Select party or enter billing details")));
+    auto* flowHost = new QWidget;
+    auto* flow = new FlowLayout(flowHost, 12, 12);
+    const bool full = layout_.fullWidthFields;
+    // A narrow body gives the party fields the card's whole inner width.
+    const int fullWidth = std::max(160, width() - 32 - 36 - 8);
+    auto fieldWidth = [full, fullWidth](int width) { return full ? fullWidth : width; };
+
+    if (!model_->isEdit() && layout_.compactTitle) {
+        auto* kinds = new QComboBox;
+        for (DocType kind : allDocTypes) {
+            if (kind == DocType::posBill) continue;
+            kinds->addItem(DocTypeMeta::of(kind).label, docTypeIndex(kind));
+        }
+        kinds->setCurrentIndex(kinds->findData(docTypeIndex(model_->docType())));
+        connect(kinds, &QComboBox::activated, this, [this, kinds](int i) {
+            model_->setDocType(allDocTypes[std::size_t(kinds->itemData(i).toInt())]);
+            QTimer::singleShot(0, this, [this] {
+                buildHeader();
+                buildSummary();
+                refreshComputed();
+            });
+        });
+        flow->addWidget(labelled(QStringLiteral("Document Type"), kinds, fieldWidth(280)));
+    }
+    auto* party = new QComboBox;
+    party->setObjectName(QStringLiteral("selectParty"));
+    party->addItem(QString(), QString());
+    for (const auto& p : model_->backend().parties())
+        party->addItem(p->name + QStringLiteral(" (") + p->group + QStringLiteral(")"), p->id);
+    const int chosen = model_->partyId() ? party->findData(*model_->partyId()) : -1;
+    party->setCurrentIndex(chosen > 0 ? chosen : 0);
+    flow->addWidget(labelled(QStringLiteral("Select Party"), party, fieldWidth(280)));
+    auto* name = new QLineEdit(model_->billingName);
+    auto* phone = new QLineEdit(model_->partyPhone);
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& t) { model_->billingName = t; });
+    connect(phone, &QLineEdit::textEdited, this, [this](const QString& t) { model_->partyPhone = t; });
+    flow->addWidget(labelled(QStringLiteral("Billing Name"), name, fieldWidth(220)));
+    flow->addWidget(labelled(QStringLiteral("Phone"), phone, fieldWidth(165)));
+    auto* place = new QComboBox;
+    for (const auto& [code, state] : AppFormatters::gstStateCodes()) place->addItem(code + QStringLiteral(" - ") + state, state);
+    const int placeIndex = place->findData(model_->placeOfSupply());
+    place->setCurrentIndex(placeIndex >= 0 ? placeIndex : place->findData(QStringLiteral("Andhra Pradesh")));
+    connect(place, &QComboBox::activated, this, [this, place](int i) {
+        model_->setPlaceOfSupply(place->itemData(i).toString());
+        buildLines();
+        refreshComputed();
+    });
+    flow->addWidget(labelled(QStringLiteral("Place of Supply"), place, fieldWidth(200)));
+    connect(party, &QComboBox::activated, this, [this, party](int i) {
+        const QString id = party->itemData(i).toString();
+        if (id.isEmpty()) return;
+        model_->selectPartyById(id);
+        QTimer::singleShot(0, this, [this] {
+            buildHeader();
+            buildLines();
+            refreshComputed();
+        });
+    });
+    auto* number = new QLineEdit(model_->docNumber());
+    connect(number, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDocNumber(t); });
+    flow->addWidget(labelled(QStringLiteral("Doc No."), number, 165));
+    auto dateField = [this](const DateTime& value, std::function<void(const DateTime&)> apply) {
+        auto* edit = new QDateEdit;
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yy"));
+        edit->setDateRange(QDate(2020, 1, 1), QDate(2030, 1, 1));
+        edit->setDate(QDate(value.year(), value.month(), value.day()));
+        connect(edit, &QDateEdit::userDateChanged, this, [value, apply](const QDate& d) {
+            apply(DateTime::local(d.year(), d.month(), d.day(), value.hour(), value.minute()));
+        });
+        return edit;
+    };
+    flow->addWidget(labelled(QStringLiteral("Date"), dateField(model_->date(), [this](const DateTime& d) { model_->setDate(d); }), 155));
+    flow->addWidget(labelled(QStringLiteral("Due Date"),
+                             dateField(model_->dueDate(), [this](const DateTime& d) { model_->setDueDate(d); }), 155));
+    if (expense) {
+        auto* category = new QLineEdit(model_->expenseCategory);
+        connect(category, &QLineEdit::textEdited, this, [this](const QString& t) { model_->expenseCategory = t; });
+        flow->addWidget(labelled(QStringLiteral("Expense Category"), category, 220));
+    }
+    content->addWidget(flowHost);
+    auto* next = card(content);
+    if (headerCard_) {
+        form_->replaceWidget(headerCard_, next);
+        headerCard_->hide();
+        headerCard_->deleteLater();
+    } else {
+        form_->addWidget(next);
+    }
+    headerCard_ = next;
+}
+
+void CreateDocumentScreen::buildLines() {
+    auto* content = new QVBoxLayout;
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    auto* custom = new QPushButton(QStringLiteral("Custom Line"));
+    custom->setProperty("variant", "outlined");
+    auto* catalog = new QPushButton(QStringLiteral("+ Add Catalog Item"));
+    buttonRow->addWidget(custom);
+    buttonRow->addWidget(catalog);
+    const auto& lines = model_->lines();
+    content->addWidget(new SectionHeader(QStringLiteral("Line Items (%1)").arg(lines.size()),
+                                         QStringLiteral("Select from your inventory catalog or add custom lines"), buttons));
+    auto pickCatalog = [this] {
+        const DocType type = model_->docType();
+        const bool purchase = type == DocType::purchaseBill || type == DocType::purchaseOrder || type == DocType::debitNote;
+        ItemPickerDialog dialog(model_->backend().items(), purchase, [this](const InventoryItem& item) { model_->addCatalogItem(item); }, this);
+        if (dialog.exec() == QDialog::Accepted) {
+            buildLines();
+            refreshComputed();
+        }
+    };
+    connect(catalog, &QPushButton::clicked, this, pickCatalog);
+    connect(custom, &QPushButton::clicked, this, [this] {
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Add Custom Line Item"));
+        dialog.setFixedWidth(400);
+        auto* column = new QVBoxLayout(&dialog);
+        auto* heading = new QLabel(QStringLiteral("Add Custom Line Item"));
+        heading->setFont(AppTheme::font(16, 800));
+        column->addWidget(heading);
+        const auto defaults = CustomLineInput::defaultsFor(model_->docType());
+        auto* description = new QLineEdit;
+        auto* hsn = new QLineEdit(defaults.hsnSac);
+        auto* qty = new QLineEdit(defaults.qty);
+        auto* rate = new QLineEdit(defaults.rate);
+        auto* gst = new QComboBox;
+        for (double r : DocumentEditorModel::offeredGstRates()) gst->addItem(rateLabel(r), r);
+        gst->setCurrentIndex(gst->findData(defaults.gstRate));
+        column->addWidget(labelled(QStringLiteral("Item / Description"), description, 0));
+        column->addWidget(labelled(QStringLiteral("HSN / SAC"), hsn, 0));
+        column->addWidget(labelled(QStringLiteral("Qty"), qty, 0));
+        column->addWidget(labelled(QStringLiteral("Rate (₹)"), rate, 0));
+        column->addWidget(labelled(QStringLiteral("GST %"), gst, 0));
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+        cancel->setProperty("variant", "text");
+        auto* add = new QPushButton(QStringLiteral("Add Line"));
+        row->addWidget(cancel);
+        row->addWidget(add);
+        column->addLayout(row);
+        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        connect(add, &QPushButton::clicked, &dialog, [&] {
+            CustomLineInput input{description->text(), hsn->text(), qty->text(), rate->text(), gst->currentData().toDouble()};
+            if (model_->addCustomLine(input)) dialog.accept();
+        });
+        if (dialog.exec() == QDialog::Accepted) {
+            buildLines();
+            refreshComputed();
+        }
+    });
+
+    lineTotals_.clear();
+    if (lines.empty()) {
+        auto* empty = new QWidget;
+        auto* column = new QVBoxLayout(empty);
+        auto* text = new QLabel(QStringLiteral("No items added yet"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setProperty("tone", "muted");
+        column->addWidget(text);
+        auto* pick = new QPushButton(QStringLiteral("Pick from Catalog"));
+        pick->setProperty("variant", "outlined");
+        connect(pick, &QPushButton::clicked, this, pickCatalog);
+        column->addWidget(pick, 0, Qt::AlignHCenter);
+        empty->setObjectName(QStringLiteral("emptyLines"));
+        empty->setStyleSheet(QStringLiteral("#emptyLines { border: 1px dashed %1; border-radius: 12px; }").arg(AppPalette::border(this).name()));
+        content->addWidget(empty);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DocLineItem& line = lines[i];
+        auto* rowHost = new QWidget;
+        auto* rowColumn = new QVBoxLayout(rowHost);
+        rowColumn->setContentsMargins(0, 8, 0, 8);
+        auto* top = new QHBoxLayout;
+        auto* texts = new QVBoxLayout;
+        auto* name = new QLabel(QStringLiteral("%1. ").arg(i + 1) + line.name);
+        name->setFont(AppTheme::font(14, 700));
+        auto* subtitle = new QLabel(model_->lineSubtitle(line));
+        subtitle->setProperty("tone", "muted");
+        texts->addWidget(name);
+        texts->addWidget(subtitle);
+        top->addLayout(texts, 1);
+        auto* total = new QLabel(AppFormatters::currency(line.lineTotal));
+        total->setFont(AppTheme::tabular(AppTheme::font(14, 800)));
+        lineTotals_.push_back(total);
+        top->addWidget(total);
+        auto* remove = new QPushButton(QStringLiteral("✕"));
+        remove->setProperty("variant", "text");
+        remove->setToolTip(QStringLiteral("Remove"));
+        connect(remove, &QPushButton::clicked, this, [this, i] {
+            model_->removeLine(i);
+            QTimer::singleShot(0, this, [this] {
+                buildLines();
+                refreshComputed();
+            });
+        });
+        top->addWidget(remove);
+        rowColumn->addLayout(top);
+        auto* inputsHost = new QWidget;
+        auto* inputs = new FlowLayout(inputsHost, 10, 8);
+        auto numberInput = [this, i](const QString& text, void (DocumentEditorModel::*setter)(std::size_t, const QString&)) {
+            auto* edit = new QLineEdit(text);
+            connect(edit, &QLineEdit::textEdited, this, [this, i, setter](const QString& t) {
+                (model_.get()->*setter)(i, t);
+                refreshComputed();
+            });
+            return edit;
+        };
+        inputs->addWidget(labelled(QStringLiteral("Qty"), numberInput(qtyText(line.qty), &DocumentEditorModel::setLineQty), 95));
+        if (model_->showsUnitChoice(line)) {
+            const auto item = model_->backend().itemById(line.itemId);
+            auto* unit = new QComboBox;
+            unit->addItem(item->baseUnit, item->baseUnit);
+            unit->addItem(item->secondaryUnit + QStringLiteral(" (") + QString::number(std::trunc(item->conversionFactor), 'f', 0) + QStringLiteral(")"),
+                          item->secondaryUnit);
+            unit->setCurrentIndex(line.unit == item->secondaryUnit ? 1 : 0);
+            connect(unit, &QComboBox::activated, this, [this, i, unit](int index) {
+                model_->setLineUnit(i, unit->itemData(index).toString());
+                QTimer::singleShot(0, this, [this] {
+                    buildLines();
+                    refreshComputed();
+                });
+            });
+            inputs->addWidget(labelled(QStringLiteral("Unit"), unit, 110));
+        }
+        inputs->addWidget(labelled(QStringLiteral("Rate ₹"), numberInput(QString::number(line.rate, 'f', 2), &DocumentEditorModel::setLineRate), 110));
+        inputs->addWidget(labelled(QStringLiteral("Disc %"), numberInput(NumberText::exact(line.discountPercent, 0), &DocumentEditorModel::setLineDiscount), 90));
+        auto* gst = new QComboBox;
+        for (double r : model_->gstChoicesFor(line)) gst->addItem(rateLabel(r), r);
+        gst->setCurrentIndex(gst->findData(line.gstRate));
+        connect(gst, &QComboBox::activated, this, [this, i, gst](int index) {
+            model_->setLineGstRate(i, gst->itemData(index).toDouble());
+            refreshComputed();
+        });
+        inputs->addWidget(labelled(QStringLiteral("GST %"), gst, 95));
+        rowColumn->addWidget(inputsHost);
+        if (i + 1 < lines.size()) {
+            auto* divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            rowColumn->addWidget(divider);
+        }
+        content->addWidget(rowHost);
+    }
+    auto* next = card(content);
+    if (linesCard_) {
+        form_->replaceWidget(linesCard_, next);
+        linesCard_->hide();
+        linesCard_->deleteLater();
+    } else {
+        form_->addWidget(next);
+    }
+    linesCard_ = next;
+}
+
+void CreateDocumentScreen::buildTransport() {
+    auto* content = new QVBoxLayout;
+    auto* toggle = new QPushButton(QStringLiteral("Transport, E-Way Bill, TCS/TDS && Recurring Billing"));
+    toggle->setProperty("variant", "text");
+    toggle->setStyleSheet(QStringLiteral("text-align: left;"));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(toggle, 1);
+    titleRow->addWidget(new ProBadge(QStringLiteral("PRO")));
+    content->addLayout(titleRow);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* fieldsHost = new QWidget;
+    auto* fields = new FlowLayout(fieldsHost, 12, 12);
+    auto text = [this, fields](const QString& label, QString DocumentEditorModel::*member, int width, bool rebuild) {
+        auto* edit = new QLineEdit(model_.get()->*member);
+        connect(edit, &QLineEdit::textEdited, this, [this, member, rebuild](const QString& t) {
+            model_.get()->*member = t;
+            if (rebuild) refreshComputed();
+        });
+        fields->addWidget(labelled(label, edit, width));
+    };
+    text(QStringLiteral("Buyer PO Number"), &DocumentEditorModel::poNumber, 170, false);
+    text(QStringLiteral("Vehicle No."), &DocumentEditorModel::vehicleNo, 170, false);
+    text(QStringLiteral("Transporter / Courier"), &DocumentEditorModel::transporterName, 190, false);
+    text(QStringLiteral("LR / Tracking No."), &DocumentEditorModel::lrNumber, 160, false);
+    text(QStringLiteral("E-Way Bill No."), &DocumentEditorModel::eWayBillNo, 170, false);
+    if (model_->backend().activeFirm().enableTcsTds) {
+        text(QStringLiteral("TCS %"), &DocumentEditorModel::tcsPercent, 110, true);
+        text(QStringLiteral("TDS %"), &DocumentEditorModel::tdsPercent, 110, true);
+    }
+    column->addWidget(fieldsHost);
+    auto* switches = new QHBoxLayout;
+    auto addSwitch = [this, switches](const QString& label, bool on, std::function<void(bool)> apply) {
+        auto* sw = new AppSwitch;
+        sw->setCheckable(true);
+        sw->setChecked(on);
+        connect(sw, &AppSwitch::toggled, this, apply);
+        switches->addWidget(sw);
+        switches->addWidget(new QLabel(label));
+        switches->addSpacing(16);
+    };
+    auto* cycle = new QComboBox;
+    for (const QString& interval : DocumentEditorModel::recurringIntervals()) cycle->addItem(interval.toUpper(), interval);
+    cycle->setCurrentIndex(std::max(0, cycle->findData(model_->recurringInterval)));
+    connect(cycle, &QComboBox::activated, this, [this, cycle](int i) { model_->recurringInterval = cycle->itemData(i).toString(); });
+    auto* cycleBox = labelled(QStringLiteral("Cycle"), cycle, 140);
+    cycleBox->setVisible(model_->isRecurring);
+    addSwitch(QStringLiteral("Reverse Charge (RCM)"), model_->reverseCharge, [this](bool on) {
+        model_->reverseCharge = on;
+        refreshComputed();
+    });
+    addSwitch(QStringLiteral("Auto-Recurring Schedule"), model_->isRecurring, [this, cycleBox](bool on) {
+        model_->isRecurring = on;
+        cycleBox->setVisible(on);
+    });
+    switches->addWidget(cycleBox);
+    switches->addStretch();
+    column->addLayout(switches);
+    auto note = [this, column](const QString& label, QString DocumentEditorModel::*member) {
+        auto* edit = new QPlainTextEdit(model_.get()->*member);
+        edit->setFixedHeight(60);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, member] { model_.get()->*member = edit->toPlainText(); });
+        column->addWidget(labelled(label, edit, 0));
+    };
+    note(QStringLiteral("Remarks / Delivery Notes"), &DocumentEditorModel::notes);
+    note(QStringLiteral("Terms & Conditions"), &DocumentEditorModel::terms);
+    body->setVisible(transportOpen_);
+    content->addWidget(body);
+    connect(toggle, &QPushButton::clicked, this, [this, body] {
+        transportOpen_ = !transportOpen_;
+        body->setVisible(transportOpen_);
+    });
+    transportCard_ = card(content);
+    form_->addWidget(transportCard_);
+}
+
+void CreateDocumentScreen::buildSummary() {
+    auto* content = new QVBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("Summary & Settlement"));
+    heading->setFont(AppTheme::font(16, 800));
+    content->addWidget(heading);
+    summaryRows_ = new QVBoxLayout;
+    summaryRows_->setSpacing(2);
+    content->addLayout(summaryRows_);
+    auto* next = card(content);
+    const bool inPanel = summaryCard_ && summaryCard_->parentWidget() == sidePanel_;
+    if (summaryCard_) {
+        (inPanel ? static_cast<QLayout*>(sideColumn_) : form_)->replaceWidget(summaryCard_, next);
+        summaryCard_->hide();
+        summaryCard_->deleteLater();
+    } else {
+        form_->addWidget(next);
+        form_->addStretch();
+    }
+    summaryCard_ = next;
+    if (!sideColumn_->count()) {
+        auto* generate = new QPushButton(QStringLiteral("Save && Generate PDF"));
+        auto* plain = new QPushButton(QStringLiteral("Save Without Print"));
+        plain->setProperty("variant", "outlined");
+        connect(generate, &QPushButton::clicked, this, [this] { save(true); });
+        connect(plain, &QPushButton::clicked, this, [this] { save(false); });
+        saveButtons_ << generate << plain;
+        sideColumn_->addWidget(generate);
+        sideColumn_->addWidget(plain);
+        sideColumn_->addStretch();
+    }
+    applyLayout();
+}
+
+void CreateDocumentScreen::refreshComputed() {
+    if (!summaryRows_) return;
+    const BusinessDocument doc = model_->buildComputedDoc();
+    title_->setText(title_->fontMetrics().elidedText(model_->title(layout_.compactTitle), Qt::ElideRight,
+                                                     std::max(60, title_->width())));
+    title_->setToolTip(model_->title(layout_.compactTitle));
+    clearLayout(pillHost_->layout());
+    pillHost_->layout()->addWidget(new StatusPill(model_->taxPill(layout_.compactTitle), model_->isInterState() ? interPurple : intraBlue));
+    const auto warning = model_->creditLimitWarning(doc);
+    warning_->setVisible(warning.has_value());
+    if (warning) warning_->setText(QStringLiteral("⚠  ") + *warning);
+    for (std::size_t i = 0; i < lineTotals_.size() && i < doc.items.size(); ++i)
+        lineTotals_[i]->setText(AppFormatters::currency(doc.items[i].lineTotal));
+    bottomCount_->setText(QStringLiteral("Grand Total (%1 items)").arg(doc.items.size()));
+    bottomTotal_->setText(AppFormatters::currency(doc.grandTotal));
+
+    // The summary's rows follow the assembled document; its own inputs keep focus and text.
+    QWidget* focused = focusWidget();
+    if (focused && summaryCard_->isAncestorOf(focused)) {
+        // Rebuilding would take the field away from the typist: update the figures in place.
+        if (auto* grand = summaryCard_->findChild<QLabel*>(QStringLiteral("grandTotal")))
+            grand->setText(AppFormatters::currency(doc.grandTotal));
+        if (auto* balance = summaryCard_->findChild<QLabel*>(QStringLiteral("balanceDue"))) {
+            balance->setText(QStringLiteral("Balance Due: ") + AppFormatters::currency(doc.balanceDue()));
+            balance->setStyleSheet(QStringLiteral("color: %1;").arg((doc.balanceDue() > 0 ? dueRed : paidGreen).name()));
+        }
+        if (auto* totalsBox = summaryCard_->findChild<QWidget*>(QStringLiteral("totalsBox"))) {
+            clearLayout(totalsBox->layout());
+            auto* rows = totalsBox->layout();
+            rows->addWidget(sumRow(QStringLiteral("Taxable Subtotal"), doc.totalTaxable));
+            if (doc.totalDiscount > 0) rows->addWidget(sumRow(QStringLiteral("Discount"), -doc.totalDiscount));
+            if (doc.totalCgst > 0) rows->addWidget(sumRow(QStringLiteral("CGST"), doc.totalCgst));
+            if (doc.totalSgst > 0) rows->addWidget(sumRow(QStringLiteral("SGST"), doc.totalSgst));
+            if (doc.totalIgst > 0) rows->addWidget(sumRow(QStringLiteral("IGST"), doc.totalIgst));
+            if (doc.tcsAmount > 0) rows->addWidget(sumRow(QStringLiteral("TCS"), doc.tcsAmount));
+            if (doc.tdsAmount > 0) rows->addWidget(sumRow(QStringLiteral("TDS"), -doc.tdsAmount));
+            if (std::abs(doc.roundOff) > 0.001) rows->addWidget(sumRow(QStringLiteral("Round Off"), doc.roundOff));
+        }
+        return;
+    }
+    clearLayout(summaryRows_);
+    auto* totalsBox = new QWidget;
+    totalsBox->setObjectName(QStringLiteral("totalsBox"));
+    auto* totals = new QVBoxLayout(totalsBox);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->setSpacing(2);
+    summaryRows_->addWidget(totalsBox);
+    totals->addWidget(sumRow(QStringLiteral("Taxable Subtotal"), doc.totalTaxable));
+    if (doc.totalDiscount > 0) totals->addWidget(sumRow(QStringLiteral("Discount"), -doc.totalDiscount));
+    if (doc.totalCgst > 0) totals->addWidget(sumRow(QStringLiteral("CGST"), doc.totalCgst));
+    if (doc.totalSgst > 0) totals->addWidget(sumRow(QStringLiteral("SGST"), doc.totalSgst));
+    if (doc.totalIgst > 0) totals->addWidget(sumRow(QStringLiteral("IGST"), doc.totalIgst));
+    if (doc.tcsAmount > 0) totals->addWidget(sumRow(QStringLiteral("TCS"), doc.tcsAmount));
+    if (doc.tdsAmount > 0) totals->addWidget(sumRow(QStringLiteral("TDS"), -doc.tdsAmount));
+    if (std::abs(doc.roundOff) > 0.001) totals->addWidget(sumRow(QStringLiteral("Round Off"), doc.roundOff));
+
+    auto* discountRow = new QHBoxLayout;
+    auto* extra = new QLineEdit(model_->extraDiscount);
+    connect(extra, &QLineEdit::textEdited, this, [this](const QString& t) {
+        model_->extraDiscount = t;
+        refreshComputed();
+    });
+    discountRow->addWidget(labelled(QStringLiteral("Extra Disc ₹"), extra, 0), 1);
+    auto* courier = new QPushButton(QStringLiteral("Courier ₹50"));
+    courier->setProperty("variant", "outlined");
+    connect(courier, &QPushButton::clicked, this, [this] {
+        model_->addCourierCharge();
+        QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+    });
+    discountRow->addWidget(courier, 0, Qt::AlignBottom);
+    summaryRows_->addLayout(discountRow);
+    for (std::size_t i = 0; i < model_->charges().size(); ++i) {
+        const auto& charge = model_->charges()[i];
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(charge.label + QStringLiteral(": ") + AppFormatters::currency(charge.amount));
+        label->setProperty("tone", "muted");
+        row->addWidget(label, 1);
+        auto* remove = new QPushButton(QStringLiteral("✕"));
+        remove->setProperty("variant", "text");
+        connect(remove, &QPushButton::clicked, this, [this, i] {
+            model_->removeCharge(i);
+            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+        });
+        row->addWidget(remove);
+        summaryRows_->addLayout(row);
+    }
+    if (model_->showsLoyaltyRow()) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Loyalty: %1 pts").arg(model_->chosenParty()->loyaltyPoints)), 1);
+        auto* redeem = new QPushButton(model_->redeemPoints() < 1 ? QStringLiteral("Redeem") : QStringLiteral("Remove"));
+        redeem->setProperty("variant", "outlined");
+        connect(redeem, &QPushButton::clicked, this, [this] {
+            model_->toggleRedeem();
+            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+        });
+        row->addWidget(redeem);
+        summaryRows_->addLayout(row);
+    }
+    auto* grandBox = new QWidget;
+    grandBox->setObjectName(QStringLiteral("grandBox"));
+    grandBox->setStyleSheet(QStringLiteral("#grandBox { background: %1; border-radius: 12px; }").arg(AppPalette::surfaceAlt(this).name()));
+    auto* grandRow = new QHBoxLayout(grandBox);
+    auto* grandLabel = new QLabel(QStringLiteral("GRAND TOTAL"));
+    grandLabel->setFont(AppTheme::font(13, 800));
+    grandRow->addWidget(grandLabel, 1);
+    auto* grand = new QLabel(AppFormatters::currency(doc.grandTotal));
+    grand->setObjectName(QStringLiteral("grandTotal"));
+    grand->setFont(AppTheme::tabular(AppTheme::font(22, 800)));
+    grand->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::brandRed(this).name()));
+    grandRow->addWidget(grand);
+    summaryRows_->addWidget(grandBox);
+
+    if (model_->showsPayment()) {
+        auto* paidRow = new QHBoxLayout;
+        auto* paid = new QLineEdit(model_->paidAmount);
+        connect(paid, &QLineEdit::textEdited, this, [this](const QString& t) {
+            model_->paidAmount = t;
+            refreshComputed();
+        });
+        paidRow->addWidget(labelled(model_->paidLabel(), paid, 0), 1);
+        auto* full = new QPushButton(QStringLiteral("Full"));
+        full->setProperty("variant", "outlined");
+        connect(full, &QPushButton::clicked, this, [this] {
+            model_->fillFullPayment();
+            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+        });
+        paidRow->addWidget(full, 0, Qt::AlignBottom);
+        summaryRows_->addLayout(paidRow);
+        auto* mode = new QComboBox;
+        mode->addItems(DocumentEditorModel::paymentModes());
+        mode->setCurrentIndex(std::max(0, mode->findText(model_->paymentMode)));
+        connect(mode, &QComboBox::activated, this, [this, mode](int) {
+            model_->paymentMode = mode->currentText();
+            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+        });
+        summaryRows_->addWidget(labelled(QStringLiteral("Payment Mode"), mode, 0));
+        if (model_->showsBankChoice()) {
+            auto* bank = new QComboBox;
+            for (const auto& account : model_->backend().bankAccounts()) bank->addItem(account->accountName, account->id);
+            const int at = bank->findData(model_->bankAccountId);
+            bank->setCurrentIndex(at >= 0 ? at : 0);
+            connect(bank, &QComboBox::activated, this, [this, bank](int i) { model_->bankAccountId = bank->itemData(i).toString(); });
+            summaryRows_->addWidget(labelled(QStringLiteral("Bank Account"), bank, 0));
+        }
+        auto* balance = new QLabel(QStringLiteral("Balance Due: ") + AppFormatters::currency(doc.balanceDue()));
+        balance->setObjectName(QStringLiteral("balanceDue"));
+        balance->setFont(AppTheme::tabular(AppTheme::font(14, 800)));
+        balance->setStyleSheet(QStringLiteral("color: %1;").arg((doc.balanceDue() > 0 ? dueRed : paidGreen).name()));
+        summaryRows_->addWidget(balance);
+    }
+}
+
+void CreateDocumentScreen::showMessage(const QString& text) {
+    message_->setText(text);
+    message_->adjustSize();
+    message_->move((width() - message_->width()) / 2, height() - message_->height() - 24);
+    message_->show();
+    message_->raise();
+    QTimer::singleShot(4000, message_, &QWidget::hide);
+}
+
+void CreateDocumentScreen::save(bool print) {
+    const SaveOutcome outcome = model_->save();
+    if (outcome.kind == SaveOutcome::Kind::ignored) return;
+    if (outcome.kind == SaveOutcome::Kind::refused) {
+        showMessage(outcome.message);
+        return;
+    }
+    for (auto* button : saveButtons_) button->setEnabled(false);
+    const BusinessDocument stored = *outcome.stored;
+    if (print && previewHook()) {
+        QPointer<CreateDocumentScreen> self(this);
+        previewHook()(this, stored, [self, stored] {
+            if (self) self->finish(stored);
+        });
+        return;
+    }
+    finish(stored);
+}
+
+void CreateDocumentScreen::finish(const std::optional<BusinessDocument>& stored) {
+    if (finished_) return;
+    finished_ = true;
+    model_->finishSave();
+    if (result_) result_(stored);
+    close();
+}
+
+void CreateDocumentScreen::rebuild() {
+    buildHeader();
+    buildLines();
+    refreshComputed();
+}
+
+void CreateDocumentScreen::leave() {
+    if (model_->isSaving()) return;
+    finish(std::nullopt);
+}

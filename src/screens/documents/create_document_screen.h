@@ -1,0 +1,95 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "screens/documents/document_editor_model.h"
+
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class StatusPill;
+
+// The full page in which a document of any kind is created or edited. It keeps view state
+// only; the model makes every decision and the save is its one path to the store.
+class CreateDocumentScreen : public QWidget {
+    Q_OBJECT
+public:
+    using Result = std::function<void(const std::optional<BusinessDocument>&)>;
+    // Shows the stored document's invoice preview over the editor and calls `closed` when the
+    // preview has closed. Filled in by the preview; without it "Save & Print PDF" just saves.
+    using PreviewHook = std::function<void(QWidget* over, const BusinessDocument& stored, std::function<void()> closed)>;
+    static void setPreviewHook(PreviewHook hook);
+
+    // Shows the editor as a page over `caller` and returns at once; `result` receives the saved
+    // document, or nothing when the page is left otherwise.
+    static CreateDocumentScreen* open(QWidget* caller, DocType docType, DocumentEditorBackend& backend,
+                                      const std::optional<BusinessDocument>& existingDoc = std::nullopt,
+                                      const std::optional<QString>& initialPartyId = std::nullopt, Result result = {});
+
+    CreateDocumentScreen(DocumentEditorBackend& backend, DocType docType,
+                         const std::optional<BusinessDocument>& existingDoc = std::nullopt,
+                         const std::optional<QString>& initialPartyId = std::nullopt, Result result = {},
+                         QWidget* parent = nullptr);
+    ~CreateDocumentScreen() override;
+
+    DocumentEditorModel& model() { return *model_; }
+    EditorLayout layoutNow() const { return layout_; }
+    QString transientMessage() const;
+    // The editor's own window width, for a page that is not a top-level window in tests.
+    void setWindowWidthForLayout(int width);
+    // Presses one of the save buttons: `print` opens the preview after the save.
+    void save(bool print);
+    // Draws the page again from the model, after the model was changed directly.
+    void rebuild();
+    // Leaves the page without saving.
+    void leave();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void buildTransport();
+    void buildSummary();
+    void refreshComputed();
+    void applyLayout();
+    void showMessage(const QString& text);
+    void finish(const std::optional<BusinessDocument>& stored);
+
+    std::unique_ptr<DocumentEditorModel> model_;
+    Result result_;
+    EditorLayout layout_;
+    int windowWidthOverride_ = 0;
+    bool finished_ = false;
+
+    QLabel* title_ = nullptr;
+    QWidget* pillHost_ = nullptr;
+    QComboBox* kindChoiceBar_ = nullptr;
+    QWidget* wideActions_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* form_ = nullptr;
+    QLabel* warning_ = nullptr;
+    QWidget* headerCard_ = nullptr;
+    QWidget* linesCard_ = nullptr;
+    QWidget* transportCard_ = nullptr;
+    QWidget* summaryCard_ = nullptr;
+    QWidget* sidePanel_ = nullptr;
+    QVBoxLayout* sideColumn_ = nullptr;
+    QWidget* bottomBar_ = nullptr;
+    QLabel* bottomCount_ = nullptr;
+    QLabel* bottomTotal_ = nullptr;
+    QLabel* message_ = nullptr;
+    QList<QPushButton*> saveButtons_;
+    std::vector<QLabel*> lineTotals_;
+    QVBoxLayout* summaryRows_ = nullptr;
+    bool transportOpen_ = false;
+};
