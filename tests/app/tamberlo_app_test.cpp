@@ -8,6 +8,7 @@
 #include "../screens/screen_test_store.h"
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/shell/app_shell.h"
+#include "widgets/message_bar.h"
 
 namespace {
 
@@ -50,6 +51,24 @@ TEST(TamberloApp, TheLockAsksForThePinOnceAProcess) {
     EXPECT_EQ(app.page(), RootPage::Shell);
     app.store().setNavIndex(2);
     EXPECT_EQ(app.page(), RootPage::Shell);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TamberloApp, AFailedSaveIsShownNotIgnored) {
+    auto services = memoryServices();
+    auto* prefs = static_cast<MemoryPreferencesStore*>(services.preferences.get());
+    TamberloApp app(std::move(services), TamberloApp::ThemeScope::Subtree);
+    app.resize(1200, 800);
+    app.show();
+    prefs->failWritesWith(QStringLiteral("disk full"));
+    app.store().skipOnboarding();
+    settle();
+    const auto bars = app.findChildren<MessageBar*>();
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_TRUE(bars.back()->text().contains(QStringLiteral("disk full")));
 }
 
 }  // namespace

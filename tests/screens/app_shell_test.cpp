@@ -185,7 +185,10 @@ TEST_F(ShellTest, ThemeToggleFollowsTheThemeShown) {
 TEST_F(ShellTest, SyncWithoutACloudUserSaysSyncedLocally) {
     host->show();
     EXPECT_EQ(shell->header()->syncButton()->toolTip(), QStringLiteral("Sync Data"));
+    const DateTime before = store->settings().lastSyncedAt;
+    QTest::qWait(2);
     QTest::mouseClick(shell->header()->syncButton(), Qt::LeftButton);
+    EXPECT_TRUE(before < store->settings().lastSyncedAt);
     const auto bars = host->findChildren<MessageBar*>();
     ASSERT_FALSE(bars.isEmpty());
     EXPECT_EQ(bars.back()->text(), QStringLiteral("Business data synced locally!"));

@@ -4,14 +4,18 @@
 
 namespace ShellCloud {
 
-bool signedIn(const AppStore& store) { return store.syncService().isSignedIn(); }
+bool signedIn(const AppStore& store) { return store.syncService().currentUser().has_value(); }
 
 void syncNow(AppStore& store, std::function<void(const QString&)> done) {
-    // Every change is already saved when it is made; the cloud session's own sync is not part
-    // of this build yet, so a signed-in user's sync stays queued.
-    done(signedIn(store) ? syncQueuedOffline : syncedLocally);
+    // The local stamp and save come first and stand whatever the cloud step does.
+    store.triggerCloudSync();
+    if (!signedIn(store)) return done(syncedLocally);
+    AppStore* st = &store;
+    store.syncSupabaseNow([st, done](std::optional<SyncError> error) {
+        done(error ? syncQueuedOffline : syncedLive(st->supabaseEmail()));
+    });
 }
 
-void appResumed(AppStore&) {}
+void appResumed(AppStore& store) { store.onAppResumed(); }
 
 }  // namespace ShellCloud
