@@ -150,7 +150,51 @@ QSizeF Spacer::measure(const Context&, double maxWidth) const { return {std::min
 QSizeF Divider::measure(const Context&, double maxWidth) const { return {maxWidth, thickness_}; }
 
 void Divider::paint(const Context&, QPainter& painter, const QRectF& rect) const {
-    hline(painter, rect.left(), rect.right(), rect.top() + thickness_ / 2, color_, thickness_);
+    if (dash_ <= 0 || thickness_ <= 0) {
+        hline(painter, rect.left(), rect.right(), rect.top() + thickness_ / 2, color_, thickness_);
+        return;
+    }
+    // Qt measures dash patterns in pen widths.
+    QPen pen = penOf(color_, thickness_);
+    pen.setDashPattern({dash_ / thickness_, dash_ / thickness_});
+    painter.setPen(pen);
+    const double y = rect.top() + thickness_ / 2;
+    painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+}
+
+// ---- Flow
+
+std::vector<Flow::Placed> Flow::place(const Context& ctx, double maxWidth, QSizeF* size) const {
+    std::vector<Placed> placed;
+    double x = 0, y = 0, lineHeight = 0, width = 0;
+    for (const ElementPtr& item : items_) {
+        const QSizeF s = item->measure(ctx, maxWidth);
+        const double w = std::min(s.width(), maxWidth);
+        if (x > 0 && x + w > maxWidth + kFitSlack) {
+            y += lineHeight + lineSpacing_;
+            x = 0;
+            lineHeight = 0;
+        }
+        const double h = item->measure(ctx, w).height();
+        placed.push_back({QRectF(x, y, w, h)});
+        width = std::max(width, x + w);
+        lineHeight = std::max(lineHeight, h);
+        x += w + spacing_;
+    }
+    if (size) *size = QSizeF(std::min(width, maxWidth), placed.empty() ? 0 : y + lineHeight);
+    return placed;
+}
+
+QSizeF Flow::measure(const Context& ctx, double maxWidth) const {
+    QSizeF size;
+    place(ctx, maxWidth, &size);
+    return size;
+}
+
+void Flow::paint(const Context& ctx, QPainter& painter, const QRectF& rect) const {
+    const std::vector<Placed> placed = place(ctx, rect.width(), nullptr);
+    for (size_t i = 0; i < items_.size(); ++i)
+        items_[i]->paint(ctx, painter, placed[i].rect.translated(rect.topLeft()));
 }
 
 QSizeF Drawing::measure(const Context&, double) const { return size_; }

@@ -139,16 +139,17 @@ private:
     QSizeF size_;
 };
 
-// A horizontal line across the width.
+// A horizontal line across the width; with a dash length, dashes and gaps of that length.
 class Divider : public Element {
 public:
-    Divider(QColor color, double thickness) : color_(color), thickness_(thickness) {}
+    Divider(QColor color, double thickness, double dash = 0) : color_(color), thickness_(thickness), dash_(dash) {}
     QSizeF measure(const Context& ctx, double maxWidth) const override;
     void paint(const Context& ctx, QPainter& painter, const QRectF& rect) const override;
 
 private:
     QColor color_;
     double thickness_;
+    double dash_;
 };
 
 struct BoxStyle {
@@ -208,6 +209,24 @@ private:
     std::vector<double> widths(const Context& ctx, double maxWidth) const;
     std::vector<Item> items_;
     VAlign valign_;
+};
+
+// Children side by side at their own widths, starting a new line when the next one would
+// not fit (chips above a table).
+class Flow : public Element {
+public:
+    Flow(std::vector<ElementPtr> items, double spacing, double lineSpacing)
+        : items_(std::move(items)), spacing_(spacing), lineSpacing_(lineSpacing) {}
+    QSizeF measure(const Context& ctx, double maxWidth) const override;
+    void paint(const Context& ctx, QPainter& painter, const QRectF& rect) const override;
+
+private:
+    struct Placed {
+        QRectF rect;
+    };
+    std::vector<Placed> place(const Context& ctx, double maxWidth, QSizeF* size) const;
+    std::vector<ElementPtr> items_;
+    double spacing_, lineSpacing_;
 };
 
 // Paints with a callback into its fixed size (QR symbols and other drawings).
