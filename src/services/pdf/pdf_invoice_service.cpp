@@ -6,7 +6,8 @@
 #include "services/pdf/a4_invoice.h"
 #include "services/pdf/invoice_themes.h"
 #include "services/pdf/pdf_fonts.h"
-#include "services/pdf/roll_receipt.h"
+#include "services/pdf/report_pdf.h"
+#include "services/pdf/thermal_receipt.h"
 #include "utils/app_formatters.h"
 #include "utils/gst_calculator.h"
 
@@ -15,7 +16,7 @@ QByteArray PdfInvoiceService::buildDocumentPdf(qint64 accentHex, const QString& 
                                                const QString& themeId) {
     const pdf::FontTheme theme = pdf::loadFontTheme();
     if (const int widthMm = thermalWidthMm(themeId))
-        return pdf::buildRollReceipt(doc, firm, settings.showUpiQrOnInvoice, theme, widthMm);
+        return pdf::buildThermalReceipt(doc, firm, settings.showUpiQrOnInvoice, theme, widthMm);
     return pdf::buildA4Invoice(doc, firm, settings, copyLabel, invoiceThemeStyle(themeId, quint32(accentHex & 0xFFFFFFFF)), theme);
 }
 
@@ -40,4 +41,10 @@ QString PdfInvoiceService::lineDescription(const DocLineItem& line, const AppSet
 QString PdfInvoiceService::paymentLink(const FirmProfile& firm, const BusinessDocument& doc) {
     const double due = doc.balanceDue();
     return GstCalculator::buildUpiLink(firm, doc.docNumber, due > 0 ? due : doc.grandTotal);
+}
+
+QByteArray PdfInvoiceService::buildReportPdf(const FirmProfile& firm, const QStringList& headers, const QString& title,
+                                             const std::vector<QStringList>& rows, const QString& subtitle,
+                                             const QStringList& summaryCards) {
+    return pdf::buildTableReport(firm, headers, title, rows, subtitle, summaryCards, pdf::loadFontTheme());
 }

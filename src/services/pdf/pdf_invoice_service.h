@@ -1,12 +1,19 @@
 #pragma once
 
+#include "services/pdf/pdf_fonts.h"
+#include "services/pdf/report_pdf.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 struct AppSettings;
 struct BusinessDocument;
 struct DocLineItem;
 struct FirmProfile;
+struct Party;
 
 // Turns business records into complete PDF files. Nothing here writes a file, touches the
 // store or shows anything; the loaded fonts are the only state, kept for the process.
@@ -23,6 +30,20 @@ public:
     // thermal ids.
     static QByteArray buildDocumentPdf(qint64 accentHex, const QString& copyLabel, const BusinessDocument& doc,
                                        const FirmProfile& firm, const AppSettings& settings, const QString& themeId);
+
+    // A landscape A4 table of finished cell texts under the firm's name, continuing over
+    // pages; `summaryCards` are printed as chips above the table, none when empty.
+    static QByteArray buildReportPdf(const FirmProfile& firm, const QStringList& headers, const QString& title,
+                                     const std::vector<QStringList>& rows, const QString& subtitle,
+                                     const QStringList& summaryCards = {});
+
+    // A party's statement with its running balance, as a table report. `entries` are the
+    // party's ledger rows in the order to print; `closingBalance` is positive when to receive.
+    template <class Entry>
+    static QByteArray buildPartyLedgerPdf(const std::vector<Entry>& entries, const FirmProfile& firm, const Party& party,
+                                          double closingBalance) {
+        return pdf::buildPartyStatement(entries, firm, party, closingBalance, pdf::loadFontTheme());
+    }
 
     // The description printed for a line: its name, then batch, expiry and serials when shown.
     static QString lineDescription(const DocLineItem& line, const AppSettings& settings);

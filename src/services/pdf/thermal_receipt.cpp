@@ -2,11 +2,11 @@
 
 #include "models/business_document.h"
 #include "models/firm_profile.h"
+#include "services/pdf/pdf_invoice_service.h"
 #include "services/pdf/pdf_palette.h"
 #include "services/pdf/pdf_text_images.h"
 #include "services/pdf/qr_symbol.h"
 #include "utils/app_formatters.h"
-#include "utils/gst_calculator.h"
 #include "utils/money.h"
 
 #include <cmath>
@@ -37,11 +37,6 @@ ElementPtr figure(const QString& s, const TextStyle& style) {
     return std::make_shared<Text>(s, style, Align::Right, Text::Wrap::Never);
 }
 
-QString paymentLink(const FirmProfile& firm, const BusinessDocument& doc) {
-    const double due = doc.balanceDue();
-    return GstCalculator::buildUpiLink(firm, doc.docNumber, due > 0 ? due : doc.grandTotal);
-}
-
 }  // namespace
 
 ElementPtr thermalLine(const QString& label, double amount) {
@@ -60,7 +55,7 @@ QByteArray buildThermalReceipt(const BusinessDocument& doc, const FirmProfile& f
     const double pageWidth = widthMm * kPointsPerMm;
     const double contentWidth = pageWidth - 2 * kMargin;
     const double nameSize = widthMm >= 65 ? 10.5 : 9.5;
-    const QString link = paymentLink(firm, doc);
+    const QString link = PdfInvoiceService::paymentLink(firm, doc);
     const quint32 ink = palette::kBlack;
     const QString partyLine = QStringLiteral("Party: ") + doc.partyName;
 

@@ -3,6 +3,7 @@
 #include "models/firm_profile.h"
 #include "models/party.h"
 #include "services/pdf/pdf_fonts.h"
+#include "services/pdf/pdf_invoice_service.h"
 #include "utils/clock.h"
 
 #include "pdf_test_support.h"
@@ -94,7 +95,7 @@ TEST_F(ReportPdf, StatementShowsRunningBalanceSidesAndDashes) {
         {DateTime::local(2026, 1, 10), "PAY-4", "Payment Out", "Cash", 200, 0, 0},
         {DateTime::local(2026, 1, 11), "NOTE-1", "Adjustment", "none", 0, 0, 0},
     };
-    const QByteArray bytes = buildPartyStatement(entries, firm(), party, -1500, theme_);
+    const QByteArray bytes = PdfInvoiceService::buildPartyLedgerPdf(entries, firm(), party, -1500);
     savePdfForLooking(bytes, "party-statement");
     const QString all = PdfProbe::of(bytes).allText();
     for (const char* expected :
@@ -112,7 +113,7 @@ TEST_F(ReportPdf, StatementShowsRunningBalanceSidesAndDashes) {
 
 TEST_F(ReportPdf, TeluguCellsAreDrawnFromPreparedImages) {
     std::vector<QStringList> rows = {{QStringLiteral("బియ్యం"), QStringLiteral("₹60.00")}, {"Rice", QStringLiteral("₹55.00")}};
-    const QByteArray bytes = buildTableReport(firm(), {"Item", "Rate"}, "RATE LIST", rows, "All items", {}, theme_);
+    const QByteArray bytes = PdfInvoiceService::buildReportPdf(firm(), {"Item", "Rate"}, "RATE LIST", rows, "All items");
     savePdfForLooking(bytes, "report-telugu");
     const QString all = PdfProbe::of(bytes).allText();
     EXPECT_TRUE(all.contains("Rice"));

@@ -1,7 +1,9 @@
 #include "services/pdf/thermal_receipt.h"
 
 #include "models/business_document.h"
+#include "models/app_settings.h"
 #include "models/firm_profile.h"
+#include "services/pdf/pdf_invoice_service.h"
 #include "services/pdf/pdf_fonts.h"
 
 #include "pdf_test_support.h"
@@ -92,6 +94,19 @@ TEST_P(ReceiptWidth, PageIsTheRollWidthWithinHalfAPoint) {
 INSTANTIATE_TEST_SUITE_P(Rolls, ReceiptWidth, ::testing::Values(WidthCase{"receipt_80mm", 80, 226.77},
                                                                 WidthCase{"receipt_58mm", 58, 164.41}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ThermalReceipt, ThermalThemeIdsGiveTheirRollWhateverAccentAndCopyLabel) {
+    AppSettings settings;
+    const PdfProbe narrow = PdfProbe::of(PdfInvoiceService::buildDocumentPdf(0x80FF0000, "DUPLICATE FOR TRANSPORTER", posBill(),
+                                                                             shopFirm(), settings, "thermal_58mm"));
+    ASSERT_EQ(narrow.pageCount, 1);
+    EXPECT_NEAR(narrow.pageSizes[0].width(), 164.41, 0.5);
+    EXPECT_FALSE(narrow.allText().contains("DUPLICATE"));
+    const PdfProbe wide = PdfProbe::of(PdfInvoiceService::buildDocumentPdf(0xFF0D9488, "", posBill(), shopFirm(), settings,
+                                                                           "thermal_80mm"));
+    ASSERT_EQ(wide.pageCount, 1);
+    EXPECT_NEAR(wide.pageSizes[0].width(), 226.77, 0.5);
+}
 
 TEST_F(ThermalReceipt, HundredsOfLinesStayOnOneGrowingPage) {
     BusinessDocument doc = posBill();
