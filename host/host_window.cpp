@@ -1,6 +1,7 @@
 #include "host_window.h"
 
 #include "plugins/deep_links/deep_links_plugin.h"
+#include "plugins/printing/pdf_print_layer.h"
 #include "plugins/printing/printing_plugin.h"
 #include "plugins/sharing/sharing_plugin.h"
 #include "plugins/url_launcher/url_launcher_plugin.h"
@@ -9,6 +10,7 @@
 
 void registerNativePlugins(Engine& engine) {
     deepLinksPluginRegisterWithRegistrar(engine.registrarForPlugin(QString::fromLatin1(deepLinksPluginName)));
+    setPdfPrintLayer(std::make_unique<DialogPdfPrintLayer>());
     printingPluginRegisterWithRegistrar(engine.registrarForPlugin(QString::fromLatin1(printingPluginName)));
     sharingPluginRegisterWithRegistrar(engine.registrarForPlugin(QString::fromLatin1(sharingPluginName)));
     urlLauncherPluginRegisterWithRegistrar(engine.registrarForPlugin(QString::fromLatin1(urlLauncherPluginName)));
