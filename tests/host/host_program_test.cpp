@@ -108,7 +108,8 @@ TEST(HostProgram, RegistersTheNativePluginsBeforeTheApplicationRuns) {
     EXPECT_EQ(run.record.value(QStringLiteral("urlLauncherAtStart")).toString(), QStringLiteral("ok false"));
     EXPECT_EQ(run.record.value(QStringLiteral("urlLauncher")).toString(), QStringLiteral("ok true"));
     EXPECT_EQ(run.record.value(QStringLiteral("deepLinks")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(run.record.value(QStringLiteral("printing")).toString(), QStringLiteral("not implemented"));
+    // The print layer is in place: a request without bytes is refused, not unanswered.
+    EXPECT_EQ(run.record.value(QStringLiteral("printing")).toString(), QStringLiteral("error"));
     EXPECT_EQ(run.record.value(QStringLiteral("unknownChannel")).toString(), QStringLiteral("no plug-in"));
 }
 
