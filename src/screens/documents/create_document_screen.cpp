@@ -252,6 +252,18 @@ void CreateDocumentScreen::resizeEvent(QResizeEvent* event) {
     refreshComputed();
 }
 
+void CreateDocumentScreen::fitForm() {
+    // Flowing rows are as tall as the width makes them; the scrolled form must not squeeze them.
+    const int width = scroll_->viewport()->width() - form_->contentsMargins().left() - form_->contentsMargins().right();
+    for (int i = 0; i < form_->count(); ++i) {
+        QWidget* card = form_->itemAt(i)->widget();
+        if (!card || card->isHidden()) continue;
+        int height = card->sizeHint().height();
+        if (card->hasHeightForWidth()) height = std::max(height, card->heightForWidth(width));
+        card->setMinimumHeight(height);
+    }
+}
+
 void CreateDocumentScreen::applyLayout() {
     const int windowWidth = windowWidthOverride_ > 0 ? windowWidthOverride_ : window()->width();
     const EditorLayout next = EditorLayout::forWidths(windowWidth, width());
@@ -659,6 +671,7 @@ void CreateDocumentScreen::refreshComputed() {
         lineTotals_[i]->setText(AppFormatters::currency(doc.items[i].lineTotal));
     bottomCount_->setText(QStringLiteral("Grand Total (%1 items)").arg(doc.items.size()));
     bottomTotal_->setText(AppFormatters::currency(doc.grandTotal));
+    QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
 
     // The summary's rows follow the assembled document; its own inputs keep focus and text.
     QWidget* focused = focusWidget();

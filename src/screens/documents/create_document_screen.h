@@ -62,6 +62,7 @@ private:
     void buildSummary();
     void refreshComputed();
     void applyLayout();
+    void fitForm();
     void showMessage(const QString& text);
     void finish(const std::optional<BusinessDocument>& stored);
 
