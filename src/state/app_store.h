@@ -8,7 +8,9 @@
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
 #include "services/cloud/sync_service.h"
+#include "state/cash_and_bank.h"
 #include "state/data_set.h"
+#include "state/party_ledger.h"
 #include "state/snapshot.h"
 #include "state/stock_effect.h"
 #include "utils/date_time.h"
@@ -113,6 +115,53 @@ public:
     RecordView<BankTransfer> bankTransfers() const;        // newest first
     RecordView<OnlineOrder> onlineOrders() const;          // newest first
 
+    // ---- Payments (app_store_payments.cpp)
+    struct PaymentRequest {
+        QString type;  // "payment_in" or "payment_out"; also the number series
+        QString partyId;
+        double amount = 0;
+        QString paymentMode;    // "Cash", "UPI", "Bank Transfer", "Card" or "Cheque"
+        QString bankAccountId;  // empty for none
+        QString referenceNo;
+        QString notes;
+        OrderedMap<QString, double> linkedDocIds;  // the shares asked for, document id to amount
+        std::optional<DateTime> date;              // none: now
+    };
+    // Numbers the payment, settles the ticked documents in order with no more than the payment
+    // brought, opens a cheque for a cheque payment, saves and notifies. Returns it as stored.
+    RecordPtr<PaymentRecord> recordPayment(const PaymentRequest& request);
+    // An unknown id changes nothing.
+    void togglePaymentReconciled(const QString& id);
+
+    // ---- Cheques, bank accounts, loans, cash and transfers (app_store_banking.cpp)
+    // Marks the cheque cleared; one entered without a payment records its payment then.
+    void updateChequeStatus(const QString& id);
+    void saveCheque(const ChequeRecord& cheque);  // by id; an empty firm id takes the active firm's
+    void saveBankAccount(const BankAccount& account);
+    void saveLoan(const LoanAccount& loan);
+    void recordLoanPayment(const QString& loanId, const LoanPaymentRecord& instalment);
+    void addCashAdjustment(const QString& type, double amount, const QString& description);
+    void recordBankTransfer(const QString& fromAccountId, const QString& toAccountId, double amount,
+                            const QString& referenceNo);
+
+    // ---- Party ledger, cash and bank balances (app_store_ledger.cpp); recomputed on every call
+    std::vector<LedgerEntry> partyLedger(const QString& partyId) const;  // oldest first
+    double partyBalance(const QString& partyId) const;
+    double totalReceivable() const;
+    double totalPayable() const;
+    double bankBalance(const QString& accountId) const;
+    double totalBankBalance() const;
+    double cashInHand() const;
+
+    // ---- Business figures (app_store_figures.cpp); cancelled documents never count
+    double salesTotal(const std::optional<DateTime>& from = std::nullopt) const;
+    double purchaseTotal(const std::optional<DateTime>& from = std::nullopt) const;
+    double expenseTotal(const std::optional<DateTime>& from = std::nullopt) const;
+    double netProfit(const std::optional<DateTime>& from = std::nullopt) const;
+    std::vector<RecordPtr<BusinessDocument>> overdueInvoices() const;  // newest first
+    std::vector<RecordPtr<InventoryItem>> lowStockItems() const;       // stored order
+    double totalStockValue() const;
+
     // ---- Documents and their stock (app_store_documents.cpp)
     // The number of a new document of this kind; moves the active firm's counter in memory only,
     // so the next save carries it.
@@ -188,6 +237,11 @@ private:
     bool persist(bool triggerPush);
     void notify() { emit changed(); }
 
+    // The next number of a series of the active firm; moves its counter in memory only.
+    QString takeSeriesNumber(const QString& seriesKey);
+    const AllocationIndex& allocations() const;
+    MoneyRecords moneyRecords() const;
+
     // Everything saveDocument does but saving and notifying, for operations that store several
     // records and commit once.
     BusinessDocument storeDocument(const BusinessDocument& document);
@@ -242,6 +296,10 @@ private:
     QString safetyBackupFolder_;
     std::optional<QString> lastSafetyBackup_;
 
+    mutable AllocationIndex allocations_;
+    mutable std::uint64_t allocationsRevision_ = 0;
+    mutable QString allocationsFirm_;
+    mutable bool allocationsValid_ = false;
     FirmViewCache<Party> partiesView_;
     FirmViewCache<InventoryItem> itemsView_;
     FirmViewCache<Godown> godownsView_;

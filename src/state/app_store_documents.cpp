@@ -1,24 +1,9 @@
-#include <limits>
-
 #include "state/app_store.h"
 #include "state/document_derivation.h"
 #include "state/stock_effect.h"
 #include "utils/gst_calculator.h"
 
-QString AppStore::allocateDocNumber(DocType type) {
-    const QString series = docTypeName(type);
-    const auto firm = activeFirm();
-    const QString number = firm->nextDocNumber(series);
-    const auto at = data_.firms.indexOf(firm->id);
-    // The built-in firm shown while there is none is not stored, so its counter cannot move.
-    if (at < 0) return number;
-    auto counters = firm->nextNumbers;
-    const qint64 current = counters.value(series, 1);
-    counters.insert(series, current < std::numeric_limits<qint64>::max() ? current + 1 : current);
-    data_.firms.replaceAt(std::size_t(at),
-                          std::make_shared<const FirmProfile>(firm->copyWith({.nextNumbers = counters})));
-    return number;
-}
+QString AppStore::allocateDocNumber(DocType type) { return takeSeriesNumber(docTypeName(type)); }
 
 BusinessDocument AppStore::saveDocument(const BusinessDocument& document) {
     const auto saved = storeDocument(document);

@@ -1,0 +1,32 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "models/banking.h"
+#include "models/business_document.h"
+#include "models/payment_record.h"
+#include "state/party_ledger.h"
+#include "state/record_table.h"
+
+// The active firm's records that move cash and bank money, as the store's getters hand them out.
+struct MoneyRecords {
+    RecordView<BusinessDocument> documents;
+    RecordView<PaymentRecord> payments;
+    RecordView<BankAccount> bankAccounts;
+    RecordView<BankTransfer> transfers;
+    RecordView<CashAdjustment> cashAdjustments;
+    RecordView<LoanAccount> loans;
+    RecordView<ChequeRecord> cheques;
+};
+
+// Each movement counts in at most one place: a document through what was paid on it directly, a
+// payment through its own amount, so an allocation counts once, as the payment.
+namespace CashAndBank {
+inline const QString cashAccountId = QStringLiteral("cash");
+
+// Cash in the drawer, in paise.
+double cashInHand(const MoneyRecords& records, const AllocationIndex& allocations);
+// Every bank account's balance by id, in paise, from one pass over the records.
+QHash<QString, double> bankBalances(const MoneyRecords& records, const AllocationIndex& allocations);
+}  // namespace CashAndBank

@@ -1,0 +1,66 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "models/business_document.h"
+#include "models/party.h"
+#include "models/payment_record.h"
+#include "state/record_table.h"
+#include "utils/date_time.h"
+
+// One row of a party's account. A debit raises what the party owes the firm, a credit lowers it.
+struct LedgerEntry {
+    DateTime date;
+    QString ref;
+    QString title;
+    QString subtitle;
+    double debit = 0;
+    double credit = 0;
+    double balance = 0;  // running balance after this row, in paise
+    std::optional<QString> docId;
+};
+
+// What payments allocated to each document, summed once over all payments so that a ledger or a
+// balance never scans the payments again for every document.
+class AllocationIndex {
+public:
+    AllocationIndex() = default;
+    explicit AllocationIndex(const std::vector<RecordPtr<PaymentRecord>>& payments);
+    double linkedTo(const QString& docId) const { return sums_.value(docId, 0.0); }
+
+private:
+    QHash<QString, double> sums_;
+};
+
+namespace PartyBooks {
+using Documents = std::vector<RecordPtr<BusinessDocument>>;
+using Payments = std::vector<RecordPtr<PaymentRecord>>;
+using Parties = std::vector<RecordPtr<Party>>;
+
+// The part of a document's paid amount paid on the document itself, not through a payment's
+// allocation; within 0 and the grand total (0 for a negative grand total).
+double directPaidOnDoc(const BusinessDocument& doc, const AllocationIndex& allocations);
+
+// Not cancelled, of a kind that posts to the party's ledger.
+bool postsToLedger(const BusinessDocument& doc);
+
+// The party's rows oldest first. Rows with equal times keep one order: the opening row, then the
+// documents, then the payments, each in the order given.
+std::vector<LedgerEntry> ledger(const Party* party, const Documents& documents, const Payments& payments,
+                                const AllocationIndex& allocations);
+// Rounded to paise; 0 without a party.
+double balance(const Party* party, const Documents& documents, const Payments& payments,
+               const AllocationIndex& allocations);
+
+struct Totals {
+    double receivable = 0;  // sum of the positive balances
+    double payable = 0;     // sum of the magnitudes of the negative balances
+};
+// Every party's balance in one pass over the documents and payments.
+QHash<QString, double> balances(const Parties& parties, const Documents& documents, const Payments& payments,
+                                const AllocationIndex& allocations);
+Totals totals(const Parties& parties, const Documents& documents, const Payments& payments,
+              const AllocationIndex& allocations);
+}  // namespace PartyBooks
