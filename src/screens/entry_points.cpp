@@ -1,5 +1,8 @@
 #include "screens/entry_points.h"
 
+#include "screens/documents/create_document_screen.h"
+#include "screens/documents/app_store_editor_backend.h"
+#include "widgets/invoice_preview/invoice_preview_sheet.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {
@@ -11,14 +14,23 @@ void notYet(QWidget* context, const QString& what) {
 
 Handlers standardHandlers() {
     Handlers h;
-    h.openDocumentEditor = [](QWidget* context, DocType kind, AppStore&) {
-        notYet(context, QStringLiteral("The ") + DocTypeMeta::of(kind).label + QStringLiteral(" editor"));
+    h.openDocumentEditor = [](QWidget* context, DocType kind, AppStore& store) {
+        // "Save & Print PDF" opens the preview of the stored document over the editor.
+        CreateDocumentScreen::setPreviewHook(
+            [&store](QWidget* over, const BusinessDocument& stored, std::function<void()> closed) {
+                InvoicePreviewSheet::show(over, stored, store);
+                if (closed) closed();
+            });
+        // The page keeps a reference to its backend, so the backend lives exactly as long as the page.
+        auto* backend = new AppStoreEditorBackend(store);
+        auto* page = CreateDocumentScreen::open(context, kind, *backend);
+        QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
     };
     h.showPaymentDialog = [](QWidget* context, AppStore&, const QString&) {
         notYet(context, QStringLiteral("The payment dialog"));
     };
-    h.showInvoicePreview = [](QWidget* context, const BusinessDocument&, AppStore&) {
-        notYet(context, QStringLiteral("The invoice preview"));
+    h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
+        InvoicePreviewSheet::show(context, document, store);
     };
     h.showAuthDialog = [](QWidget* context, AppStore&) { notYet(context, QStringLiteral("Cloud sign-in")); };
     h.restoreBackupFromFile = [](QWidget* context, AppStore&, bool) {
