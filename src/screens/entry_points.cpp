@@ -22,7 +22,8 @@ Handlers standardHandlers() {
                 if (closed) closed();
             });
         // The page keeps a reference to its backend, so the backend lives exactly as long as the page.
-        auto* backend = new AppStoreEditorBackend(store);
+        auto* backend = new AppStoreEditorBackend(
+            store, [&store](const QString& partyId) { return store.partyBalance(partyId); });
         auto* page = CreateDocumentScreen::open(context, kind, *backend);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
     };
