@@ -120,5 +120,31 @@ int main(int argc, char** argv) {
                for (const auto& doc : store->documents()) sum += doc->grandTotal;
            }));
     std::printf("(checksum %.2f, %zu documents in the active firm)\n", sum, store->documents().size());
+    // Ledger, balances and figures: recomputed on every call from the active firm's lists.
+    {
+        const QString partyId = store->parties().empty() ? QString() : store->parties().front()->id;
+        std::size_t rows = 0;
+        report("partyLedger of one party", bestOf(5, [&] { rows = store->partyLedger(partyId).size(); }));
+        std::printf("%-52s %10zu\n", "  rows in that ledger", rows);
+        report("partyBalance of one party", bestOf(5, [&] { sum += store->partyBalance(partyId); }));
+        report("totalReceivable + totalPayable (every party)", bestOf(5, [&] {
+                   sum += store->totalReceivable() + store->totalPayable();
+               }));
+        report("cashInHand + totalBankBalance", bestOf(5, [&] { sum += store->cashInHand() + store->totalBankBalance(); }));
+        report("sales, purchases, expenses, net profit", bestOf(5, [&] {
+                   sum += store->salesTotal() + store->purchaseTotal() + store->expenseTotal() + store->netProfit();
+               }));
+        report("overdueInvoices + lowStockItems + totalStockValue", bestOf(5, [&] {
+                   sum += double(store->overdueInvoices().size() + store->lowStockItems().size()) +
+                          store->totalStockValue();
+               }));
+        // After a change the allocation index is built again.
+        report("recordPayment, then partyBalance", millisOf([&] {
+                   (void)store->recordPayment({.type = QStringLiteral("payment_in"), .partyId = partyId, .amount = 1,
+                                               .paymentMode = QStringLiteral("Cash")});
+                   sum += store->partyBalance(partyId);
+               }));
+        std::printf("(checksum %.2f)\n", sum);
+    }
     return 0;
 }
