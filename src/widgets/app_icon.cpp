@@ -9,6 +9,18 @@
 
 namespace {
 
+// The cloud shared by the plain and the synced cloud glyphs, on the 24-unit grid.
+QPainterPath cloudOutline() {
+    QPainterPath c;
+    c.moveTo(7, 18.5);
+    c.cubicTo(3.5, 18.5, 2.5, 14, 5.6, 12.6);
+    c.cubicTo(5.6, 8, 11.5, 6, 14, 9.6);
+    c.cubicTo(17.5, 8.4, 20, 11.5, 18.6, 13.2);
+    c.cubicTo(21.6, 13.8, 21.4, 18.5, 18, 18.5);
+    c.closeSubpath();
+    return c;
+}
+
 // Icons are drawn on a 24 x 24 grid and scaled into the box.
 void drawOn24(QPainter& p, AppIcon icon, const QColor& color, bool filled = false) {
     QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -55,17 +67,9 @@ void drawOn24(QPainter& p, AppIcon icon, const QColor& color, bool filled = fals
         p.drawLine(QPointF(12, 5), QPointF(12, 19));
         p.drawLine(QPointF(5, 12), QPointF(19, 12));
         break;
-    case AppIcon::Cloud: {
-        QPainterPath c;
-        c.moveTo(7, 18.5);
-        c.cubicTo(3.5, 18.5, 2.5, 14, 5.6, 12.6);
-        c.cubicTo(5.6, 8, 11.5, 6, 14, 9.6);
-        c.cubicTo(17.5, 8.4, 20, 11.5, 18.6, 13.2);
-        c.cubicTo(21.6, 13.8, 21.4, 18.5, 18, 18.5);
-        c.closeSubpath();
-        p.drawPath(c);
+    case AppIcon::Cloud:
+        p.drawPath(cloudOutline());
         break;
-    }
     case AppIcon::Sync:
         p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 150 * 16);
         p.drawArc(QRectF(4, 4, 16, 16), 210 * 16, 150 * 16);
@@ -172,14 +176,7 @@ void drawOn24(QPainter& p, AppIcon icon, const QColor& color, bool filled = fals
         break;
     }
     case AppIcon::CloudDone: {
-        QPainterPath c;
-        c.moveTo(7, 18.5);
-        c.cubicTo(3.5, 18.5, 2.5, 14, 5.6, 12.6);
-        c.cubicTo(5.6, 8, 11.5, 6, 14, 9.6);
-        c.cubicTo(17.5, 8.4, 20, 11.5, 18.6, 13.2);
-        c.cubicTo(21.6, 13.8, 21.4, 18.5, 18, 18.5);
-        c.closeSubpath();
-        p.drawPath(c);
+        p.drawPath(cloudOutline());
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF({QPointF(9, 14), QPointF(11.2, 16), QPointF(15, 12)}));
         break;
