@@ -28,6 +28,10 @@ public:
         QString url;  // the project's base address; empty: the cloud is off in this build
         QString key;  // the publishable client key
         std::unique_ptr<SessionVault> vault;
+        // Longest a request may take in all, however slowly its bytes arrive.
+        int requestDeadlineMs = 60000;
+        // How long a sign-in waits for the realtime channel before going on without it.
+        int realtimeJoinWaitMs = 10000;
     };
     // The build's endpoint and key and the system's session vault.
     static Options standardOptions();
