@@ -283,7 +283,7 @@ void SupabaseSyncService::sendNow(const QByteArray& method, const QString& pathA
     });
 }
 
-SyncError SupabaseSyncService::errorOf(const Reply& reply) {
+SyncError SupabaseSyncService::errorOf(const Reply& reply, bool withStatus) {
     if (reply.status == 0) return SyncError::backend(QStringLiteral("Could not reach the cloud: ") + reply.transportError);
     const auto parsed = JsonIo::parse(reply.body.toStdString());
     QString message;
@@ -299,6 +299,7 @@ SyncError SupabaseSyncService::errorOf(const Reply& reply) {
     if (message.isEmpty()) message = QStringLiteral("Cloud request failed");
     // The backend's message reaches the user as it came; the status is for the log.
     qWarning("Cloud request failed with status %d", reply.status);
+    if (withStatus) message += QStringLiteral(" (status %1)").arg(reply.status);
     return SyncError::backend(message);
 }
 
@@ -369,7 +370,7 @@ void SupabaseSyncService::deleteAccount(SyncDone done) {
     if (!session_) return done(SyncError::state(QStringLiteral("Please sign in first before deleting your account.")));
     send("POST", QStringLiteral("/functions/v1/delete-account"), {}, Auth::User, [this, done](Reply reply) {
         if (!reply.ok()) {
-            const SyncError e = errorOf(reply);
+            const SyncError e = errorOf(reply, true);
             return done(SyncError::backend(QStringLiteral("delete-account failed: ") + e.message));
         }
         unsubscribeRealtime();

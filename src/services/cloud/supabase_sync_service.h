@@ -101,7 +101,8 @@ private:
               std::function<void(Reply)> done, const Headers& extra = {}, bool retried = false);
     void sendNow(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QString& bearer,
                  const Headers& extra, std::function<void(Reply)> done);
-    static SyncError errorOf(const Reply& reply);
+    // The backend's message as it came; a server function's failure also names its status.
+    static SyncError errorOf(const Reply& reply, bool withStatus = false);
     std::optional<SyncError> requireClient() const;
 
     bool takeSession(const Json& body);  // from an auth answer; false when it holds none
