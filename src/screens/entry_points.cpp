@@ -2,6 +2,7 @@
 
 #include "screens/documents/create_document_screen.h"
 #include "screens/documents/app_store_editor_backend.h"
+#include "screens/payments/payment_dialog.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
 #include "widgets/message_bar.h"
 
@@ -27,8 +28,8 @@ Handlers standardHandlers() {
         auto* page = CreateDocumentScreen::open(context, kind, *backend);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
     };
-    h.showPaymentDialog = [](QWidget* context, AppStore&, const QString&) {
-        notYet(context, QStringLiteral("The payment dialog"));
+    h.showPaymentDialog = [](QWidget* context, AppStore& store, const QString& paymentType) {
+        PaymentDialog::show(context, store, paymentType);
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
         InvoicePreviewSheet::show(context, document, store);
