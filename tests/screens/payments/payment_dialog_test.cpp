@@ -59,6 +59,27 @@ TEST_F(PaymentDialogTest, TheEntryPointOpensTheDialogOverTheStore) {
     EXPECT_EQ(child<QPushButton>(dialog, "saveButton")->text(), "Save Receipt");
 }
 
+TEST_F(PaymentDialogTest, ASettleRequestOpensOnTheDocumentWithItsWholeBalance) {
+    const auto doc = store->data().documents.find("inv_1");
+    ASSERT_TRUE(doc);
+    EntryPoints::showPaymentDialog(window.get(), *store, EntryPoints::PaymentRequest{"payment_in", *doc, std::nullopt});
+    auto* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(child<QComboBox>(dialog, "partyChoice")->currentText(), "Sunrise Books");
+    EXPECT_EQ(child<QLineEdit>(dialog, "amountField")->text(), "700.00");
+    EXPECT_TRUE(dialog->model().isTicked("inv_1"));
+    dialog->save();
+    settle();
+    EXPECT_EQ(store->data().documents.find("inv_1")->status, "paid");
+}
+
+TEST_F(PaymentDialogTest, APartyRequestPreselectsTheParty) {
+    EntryPoints::showPaymentDialog(window.get(), *store, EntryPoints::PaymentRequest{"payment_in", std::nullopt, "p_2"});
+    auto* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(child<QComboBox>(dialog, "partyChoice")->currentText(), "Lotus Traders");
+}
+
 TEST_F(PaymentDialogTest, ADoublePressRecordsOnePaymentAndAnswersOnce) {
     std::vector<std::optional<bool>> results;
     const auto before = store->payments().size();
