@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "screens/pos/pos_backend.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 // A store stand-in with plain lists: numbering advances the firm's counter, saving recalculates
 // for the firm and inserts or replaces by id, as the store does.
