@@ -16,6 +16,8 @@ public:
     virtual RecordPtr<InventoryItem> itemById(const QString& id) const = 0;  // of any firm
     virtual RecordView<Godown> godowns() const = 0;
     virtual RecordView<BankAccount> bankAccounts() const = 0;
+    // Whether the active staff member may bill at the counter.
+    virtual bool mayBill() const = 0;
     // Next number of the active firm's series for the kind; advances its counter.
     virtual QString allocateDocNumber(DocType type) = 0;
     // Stores the document and returns it as stored, recalculated for the active firm.

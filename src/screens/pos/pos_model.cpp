@@ -234,6 +234,11 @@ std::optional<QString> PosModel::splitProblem() const {
 PosCheckoutOutcome PosModel::checkout() {
     PosCheckoutOutcome outcome;
     if (checkingOut_ || cart_.empty()) return outcome;
+    if (!backend_.mayBill()) {
+        outcome.kind = PosCheckoutOutcome::Kind::refused;
+        outcome.message = noBillingMessage;
+        return outcome;
+    }
     if (const auto problem = splitProblem()) {
         outcome.kind = PosCheckoutOutcome::Kind::refused;
         outcome.message = *problem;

@@ -30,6 +30,8 @@ public:
     static inline const QString allCategories = QStringLiteral("All");
     static inline const QString walkInCustomer = QStringLiteral("Walk-in Customer");
     static inline const QString splitNegativeMessage = QStringLiteral("Split amounts cannot be negative.");
+    static inline const QString noBillingMessage =
+        QStringLiteral("Your staff role does not allow POS billing. Ask the owner to add this permission.");
 
     explicit PosModel(PosBackend& backend);
 
@@ -99,6 +101,7 @@ public:
     // until it has shown the receipt.
     PosCheckoutOutcome checkout();
     bool isCheckingOut() const { return checkingOut_; }
+    bool mayBill() const { return backend_.mayBill(); }
     void finishCheckout() { checkingOut_ = false; }
 
 private:

@@ -364,6 +364,11 @@ QWidget* PosScreen::buildCart() {
     buttons->addWidget(saveBill_, 1);
     buttons->addWidget(billPrint_, 2);
     content->addLayout(buttons);
+    noBilling_ = new QLabel(PosModel::noBillingMessage);
+    noBilling_->setObjectName(QStringLiteral("posNoBilling"));
+    noBilling_->setProperty("tone", "muted");
+    noBilling_->setWordWrap(true);
+    content->addWidget(noBilling_);
 
     auto* card = new PremiumCard(content, PremiumCard::Style{QMargins(16, 16, 16, 16), std::nullopt}, this);
     card->setObjectName(QStringLiteral("posCartPanel"));
@@ -495,6 +500,11 @@ void PosScreen::refreshCart() {
     const bool canCheckout = hasLines && !model_->isCheckingOut();
     saveBill_->setEnabled(canCheckout);
     billPrint_->setEnabled(canCheckout);
+    // A member without the billing key is not offered the checkout at all.
+    const bool mayBill = model_->mayBill();
+    saveBill_->setVisible(mayBill);
+    billPrint_->setVisible(mayBill);
+    noBilling_->setVisible(!mayBill);
     cartTab_->setText(QStringLiteral("Cart (") + QString::number(model_->cart().size()) + QStringLiteral(") • ") +
                                PosText::rupees(payable));
     refreshing_ = false;

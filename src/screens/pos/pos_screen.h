@@ -105,5 +105,6 @@ private:
     QLabel* payable_ = nullptr;
     QPushButton* saveBill_ = nullptr;
     QPushButton* billPrint_ = nullptr;
+    QLabel* noBilling_ = nullptr;
     QStringList customerIds_;
 };

@@ -550,6 +550,19 @@ TEST_F(PosCounter, ADoublePressSavesOneBill) {
     EXPECT_EQ(store.saved.size(), 2u);
 }
 
+TEST_F(PosCounter, AMemberWithoutTheBillingKeyIsRefused) {
+    const auto item = posItem("i1", "Pen", 10, 0);
+    store.itemList = {item};
+    store.billing = false;
+    PosModel model(store);
+    model.addItem(item);
+    const auto outcome = model.checkout();
+    EXPECT_EQ(outcome.kind, PosCheckoutOutcome::Kind::refused);
+    EXPECT_EQ(outcome.message, PosModel::noBillingMessage);
+    EXPECT_EQ(store.allocations, 0);
+    EXPECT_EQ(model.cart().size(), 1u);
+}
+
 TEST_F(PosCounter, AnEmptyCartIsNotCheckedOut) {
     PosModel model(store);
     EXPECT_EQ(model.checkout().kind, PosCheckoutOutcome::Kind::ignored);

@@ -303,6 +303,25 @@ TEST_F(PosScreenTest, HoldAndResumeShowTheQueue) {
     EXPECT_FALSE(resume->isVisible());
 }
 
+TEST_F(PosScreenTest, AMemberWithoutTheBillingKeyIsNotOfferedTheCheckout) {
+    stockTheShop(*store);
+    StaffMember cashier;
+    cashier.id = "st_2";
+    cashier.name = "Ravi";
+    cashier.role = "Viewer";
+    cashier.permissions = {"view_reports"};
+    store->saveStaff(cashier);
+    store->switchStaff("st_2");
+    auto* screen = openCounter();
+    screen->model().addItem(*store->itemById("i1"));
+    screen->refresh();
+    EXPECT_FALSE(named<QPushButton>(screen, "posSaveBill")->isVisible());
+    EXPECT_FALSE(named<QPushButton>(screen, "posBillPrint")->isVisible());
+    EXPECT_TRUE(named<QLabel>(screen, "posNoBilling")->isVisible());
+    screen->checkout(false);
+    EXPECT_TRUE(bills().empty());
+}
+
 // ---- Pictures in the shell
 
 struct PictureCase {

@@ -16,6 +16,7 @@ public:
     std::vector<BankAccount> accountList;
     std::vector<BusinessDocument> saved;
     int allocations = 0;
+    bool billing = true;
     // Called inside saveDocument, before it returns: where a test presses again mid-save.
     std::function<void()> duringSave;
 
@@ -32,6 +33,7 @@ public:
     RecordPtr<InventoryItem> itemById(const QString& id) const override { return find(itemList, id); }
     RecordView<Godown> godowns() const override { return fresh(godownList); }
     RecordView<BankAccount> bankAccounts() const override { return fresh(accountList); }
+    bool mayBill() const override { return billing; }
     QString allocateDocNumber(DocType type) override {
         ++allocations;
         const QString key = docTypeName(type);
