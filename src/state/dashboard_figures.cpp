@@ -3,7 +3,7 @@
 #include <QDate>
 #include <algorithm>
 
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "state/app_store.h"
 #include "state/party_ledger.h"
 #include "utils/app_formatters.h"
