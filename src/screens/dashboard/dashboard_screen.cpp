@@ -337,7 +337,10 @@ void DashboardScreen::collectFrom(int collectRow) {
     if (!model_.offers(DashboardAction::Collect)) return;
     auto* rows = static_cast<CollectRowsModel*>(collectList_->model());
     if (collectRow < 0 || collectRow >= rows->rowCount()) return;
-    EntryPoints::showPaymentDialog(this, store_, QStringLiteral("payment_in"));  // party: with the wider entry point
+    EntryPoints::PaymentRequest request;
+    request.paymentType = QStringLiteral("payment_in");
+    request.partyId = rows->row(collectRow).partyId;
+    EntryPoints::showPaymentDialog(this, store_, request);
 }
 
 void DashboardScreen::copyReminder(int collectRow) {
