@@ -11,8 +11,9 @@ using namespace money_fixtures;
 using DashboardFigures::Period;
 
 namespace {
-// The clock of every case: Tuesday 10 March 2026, 14:30 local time.
-const DateTime now = DateTime::local(2026, 3, 10, 14, 30);
+// The clock of every case: Tuesday 10 March 2026, 14:30 local time. Made when a test runs, after
+// the test program has set its time zone.
+DateTime nowAt() { return DateTime::local(2026, 3, 10, 14, 30); }
 
 BusinessDocument dated(const char* id, DocType type, double total, DateTime date) {
     return doc(id, type, total, 0, "Credit", "p_1", date);
@@ -64,7 +65,7 @@ DashboardFigures::Documents ptrs(const std::vector<BusinessDocument>& documents)
 
 class PinnedClock : public ::testing::Test {
 protected:
-    void SetUp() override { AppClock::setForTesting([] { return now; }); }
+    void SetUp() override { AppClock::setForTesting([] { return nowAt(); }); }
     void TearDown() override { AppClock::setForTesting({}); }
 };
 }  // namespace
@@ -72,7 +73,7 @@ protected:
 struct PeriodCase {
     const char* name;
     Period period;
-    std::optional<DateTime> start;
+    int startDay, startHour, startMinute;  // in March 2026; day 0: no start
     double sales, purchases, expenses, netProfit;
 };
 
@@ -82,14 +83,15 @@ class DashboardPeriods : public PinnedClock, public ::testing::WithParamInterfac
 // rolling week keeps the time of day; the month starts on the 1st at midnight.
 TEST_P(DashboardPeriods, FiguresOfThePeriod) {
     const auto& c = GetParam();
-    EXPECT_EQ(DashboardFigures::periodStart(c.period, now).has_value(), c.start.has_value());
-    if (c.start) {
-        EXPECT_EQ(DashboardFigures::periodStart(c.period, now)->toIso(), c.start->toIso());
+    const auto start = DashboardFigures::periodStart(c.period, nowAt());
+    EXPECT_EQ(start.has_value(), c.startDay > 0);
+    if (start && c.startDay > 0) {
+        EXPECT_EQ(start->toIso(), DateTime::local(2026, 3, c.startDay, c.startHour, c.startMinute).toIso());
     }
 
     StoreRig rig(booksJson(boundaryBooks(), {party("p_1")}));
     rig->init();
-    const auto o = DashboardFigures::gather(*rig, c.period, now);
+    const auto o = DashboardFigures::gather(*rig, c.period, nowAt());
     EXPECT_DOUBLE_EQ(o.periodTotals.sales, c.sales);
     EXPECT_DOUBLE_EQ(o.periodTotals.purchases, c.purchases);
     EXPECT_DOUBLE_EQ(o.periodTotals.expenses, c.expenses);
@@ -103,11 +105,10 @@ TEST_P(DashboardPeriods, FiguresOfThePeriod) {
 INSTANTIATE_TEST_SUITE_P(
     Dashboard, DashboardPeriods,
     ::testing::Values(
-        PeriodCase{"today_from_midnight", Period::Today, DateTime::local(2026, 3, 10), 1005, 300, 0, 1005},
-        PeriodCase{"last_7_days_keeps_the_time", Period::Last7Days, DateTime::local(2026, 3, 3, 14, 30), 1575, 300,
-                   100, 1475},
-        PeriodCase{"this_month_from_the_first", Period::ThisMonth, DateTime::local(2026, 3, 1), 2425, 300, 100, 2325},
-        PeriodCase{"all_time", Period::AllTime, std::nullopt, 2495, 300, 100, 2395}),
+        PeriodCase{"today_from_midnight", Period::Today, 10, 0, 0, 1005, 300, 0, 1005},
+        PeriodCase{"last_7_days_keeps_the_time", Period::Last7Days, 3, 14, 30, 1575, 300, 100, 1475},
+        PeriodCase{"this_month_from_the_first", Period::ThisMonth, 1, 0, 0, 2425, 300, 100, 2325},
+        PeriodCase{"all_time", Period::AllTime, 0, 0, 0, 2495, 300, 100, 2395}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DashboardPeriods, NamesInChipOrder) {
@@ -123,7 +124,7 @@ TEST(DashboardPeriods, LastSevenDaysAtMidnightTakesTheWholeDay) {
 }
 
 TEST(DashboardSeries, SevenDaysOldestFirstWithEmptyDaysAtZero) {
-    const auto days = DashboardFigures::sevenDaySeries(ptrs(boundaryBooks()), now);
+    const auto days = DashboardFigures::sevenDaySeries(ptrs(boundaryBooks()), nowAt());
     ASSERT_EQ(days.size(), 7u);
     const std::vector<std::tuple<QString, double, double>> expected = {
         {"4/3", 0, 0}, {"5/3", 0, 0}, {"6/3", 0, 0}, {"7/3", 0, 0},
@@ -259,7 +260,7 @@ TEST_F(DashboardBooks, BalancesAgreeWithTheStore) {
     StoreRig rig(booksJson({sale, bill, small}, {party("p_1", 50), party("p_2"), party("p_3"), party("p_4", -20)},
                            {in.toJson()}));
     rig->init();
-    const auto o = DashboardFigures::gather(*rig, Period::AllTime, now);
+    const auto o = DashboardFigures::gather(*rig, Period::AllTime, nowAt());
     ASSERT_EQ(o.toCollect.size(), 1u);
     EXPECT_EQ(o.toCollect[0].party->id, "p_1");
     EXPECT_DOUBLE_EQ(o.toCollect[0].balance, 350);
