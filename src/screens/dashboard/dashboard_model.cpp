@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "models/staff_member.h"
 #include "screens/shell/module_registry.h"
 #include "state/app_store.h"
 #include "utils/app_formatters.h"
@@ -47,26 +46,28 @@ const std::array<QuickAction, 6>& quickActions() {
     return actions;
 }
 
-QLatin1String permissionKeyFor(DashboardAction action) {
+PermissionKey permissionKeyFor(DashboardAction action) {
     switch (action) {
     case DashboardAction::NewSaleInvoice:
-    case DashboardAction::Quotation: return PermissionKey::createSales;
-    case DashboardAction::PosQuickBill: return PermissionKey::posBilling;
+    case DashboardAction::Quotation: return PermissionKey::CreateSales;
+    case DashboardAction::PosQuickBill: return PermissionKey::PosBilling;
     case DashboardAction::PurchaseBill:
-    case DashboardAction::AddExpense: return PermissionKey::createPurchases;
+    case DashboardAction::AddExpense: return PermissionKey::CreatePurchases;
     case DashboardAction::PaymentIn:
     case DashboardAction::Collect: break;
     }
     // Money received goes to the cash drawer or a bank account.
-    return PermissionKey::manageBanking;
+    return PermissionKey::ManageBanking;
 }
 
 DashboardModel::DashboardModel(const AppStore& store, PermissionCheck mayUse)
-    : store_(store), mayUse_(std::move(mayUse)) {}
+    : store_(store), mayUse_(std::move(mayUse)) {
+    if (!mayUse_) mayUse_ = [&store](PermissionKey key) { return hasPermission(store, key); };
+}
 
 void DashboardModel::refresh(const DateTime& now) { overview_ = DashboardFigures::gather(store_, period_, now); }
 
-bool DashboardModel::offers(DashboardAction action) const { return !mayUse_ || mayUse_(permissionKeyFor(action)); }
+bool DashboardModel::offers(DashboardAction action) const { return mayUse_(permissionKeyFor(action)); }
 
 QString DashboardModel::firmName() const { return store_.activeFirm()->name; }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QColor>
-#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "models/doc_type.h"
 #include "state/dashboard_figures.h"
+#include "state/permissions.h"
 #include "widgets/app_icon.h"
 #include "widgets/charts/chart_data.h"
 
@@ -41,7 +41,7 @@ struct QuickAction {
 // The six quick actions of the banner, in their order; "New Sale Invoice" is the filled one.
 const std::array<QuickAction, 6>& quickActions();
 // The permission key that guards the action.
-QLatin1String permissionKeyFor(DashboardAction action);
+PermissionKey permissionKeyFor(DashboardAction action);
 
 // One key-figure card.
 struct KpiCardSpec {
@@ -92,8 +92,8 @@ struct CategoryTile {
 // keeps the period; everything else is computed again on each refresh.
 class DashboardModel {
 public:
-    // The permission check; until one is given every action is offered.
-    using PermissionCheck = std::function<bool(QLatin1String key)>;
+    // Whether the active staff member holds a key; the store's own check when none is given.
+    using PermissionCheck = std::function<bool(PermissionKey key)>;
 
     explicit DashboardModel(const AppStore& store, PermissionCheck mayUse = {});
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dashboard_fixture.h"
-#include "models/staff_member.h"
 #include "screens/dashboard/dashboard_model.h"
 #include "screens/screen_test_store.h"
 
@@ -194,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Dashboard, DashboardWidths,
 
 TEST(DashboardActions, EachGuardedByItsKey) {
     std::vector<QString> keys;
-    for (const auto& q : quickActions()) keys.push_back(permissionKeyFor(q.action));
-    keys.push_back(permissionKeyFor(DashboardAction::Collect));
+    for (const auto& q : quickActions()) keys.push_back(permissionKeyText(permissionKeyFor(q.action)));
+    keys.push_back(permissionKeyText(permissionKeyFor(DashboardAction::Collect)));
     EXPECT_EQ(keys, (std::vector<QString>{"create_sales", "pos_billing", "manage_banking", "create_purchases",
                                           "create_sales", "create_purchases", "manage_banking"}));
     QStringList labels;
@@ -208,7 +207,7 @@ TEST(DashboardActions, EachGuardedByItsKey) {
 TEST_F(DashboardModelTest, ActionsWithoutTheKeyAreNotOffered) {
     auto store = storeOf(dashboard_fixture::books());
     DashboardModel everything(*store);
-    DashboardModel biller(*store, [](QLatin1String key) { return key == PermissionKey::posBilling; });
+    DashboardModel biller(*store, [](PermissionKey key) { return key == PermissionKey::PosBilling; });
     for (const auto& q : quickActions()) {
         EXPECT_TRUE(everything.offers(q.action));
         EXPECT_EQ(biller.offers(q.action), q.action == DashboardAction::PosQuickBill) << q.label.toStdString();

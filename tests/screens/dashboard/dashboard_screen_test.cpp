@@ -13,12 +13,12 @@
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/entry_points.h"
 #include "screens/screen_test_store.h"
+#include "models/staff_member.h"
 #include "screens/shell/app_shell.h"
 #include "theme/app_theme.h"
 #include "widgets/charts/glass_kpi_card.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
-#include "models/staff_member.h"
 #include <QPushButton>
 
 using DashboardFigures::Period;
@@ -173,7 +173,7 @@ TEST_F(DashboardScreenTest, ReminderGoesToTheClipboard) {
 
 TEST_F(DashboardScreenTest, ActionsTheMemberMayNotTakeAreNotOffered) {
     recordEntryPoints();
-    auto s = screen([](QLatin1String key) { return key == PermissionKey::createSales; });
+    auto s = screen([](PermissionKey key) { return key == PermissionKey::CreateSales; });
     EXPECT_TRUE(s->quickActionButton(DashboardAction::NewSaleInvoice));
     EXPECT_TRUE(s->quickActionButton(DashboardAction::Quotation));
     for (auto a : {DashboardAction::PosQuickBill, DashboardAction::PaymentIn, DashboardAction::PurchaseBill,
@@ -258,3 +258,24 @@ INSTANTIATE_TEST_SUITE_P(Dashboard, DashboardScreenWidths,
                          ::testing::Values(ScreenWidthCase{719, 1, false}, ScreenWidthCase{720, 2, false},
                                            ScreenWidthCase{899, 2, false}, ScreenWidthCase{900, 2, true},
                                            ScreenWidthCase{1149, 2, true}, ScreenWidthCase{1150, 4, true}));
+
+// Without a check of its own the screen asks the store about the active member, and follows a
+// switch of member.
+TEST_F(DashboardScreenTest, ActionsFollowTheActiveMember) {
+    auto s = screen(nullptr);
+    EXPECT_TRUE(s->quickActionButton(DashboardAction::NewSaleInvoice));
+    StaffMember biller;
+    biller.id = "staff_biller";
+    biller.name = "Counter";
+    biller.role = "POS Biller";
+    biller.isActive = true;
+    biller.permissions = QStringList{"pos_billing"};
+    store->saveStaff(biller);
+    store->switchStaff("staff_biller");
+    settle();
+    EXPECT_FALSE(s->quickActionButton(DashboardAction::NewSaleInvoice));
+    EXPECT_FALSE(s->quickActionButton(DashboardAction::PaymentIn));
+    EXPECT_TRUE(s->quickActionButton(DashboardAction::PosQuickBill));
+    auto* delegate = qobject_cast<CollectRowDelegate*>(s->collectList()->itemDelegate());
+    EXPECT_FALSE(delegate->collectOffered());
+}
