@@ -10,7 +10,7 @@
 
 #include "models/firm_profile.h"
 #include "models/online_order.h"
-#include "services/cloud/public_storefront.h"
+#include "models/public_storefront.h"
 #include "services/cloud/realtime_socket.h"
 #include "services/cloud/session_vault.h"
 #include "state/sync_service.h"
@@ -53,10 +53,11 @@ public:
     void signInWithEmail(const QString& email, const QString& password, SyncDone done) override;
     void signUpWithEmail(const QString& businessName, const QString& email, const QString& password,
                          std::function<void(SyncResult<AuthResponse>)> done) override;
-    void sendPasswordReset(const QString& email, SyncDone done);
+    void sendPasswordReset(const QString& email, SyncDone done) override;
     void signOut(SyncDone done) override;
     void deleteAccount(SyncDone done) override;
-    QString storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride = std::nullopt) const;
+    QString storeSlugFor(const FirmProfile& firm,
+                         const std::optional<QString>& ownerIdOverride = std::nullopt) const override;
 
     // ---- Snapshot (the saved snapshot's shape: "settings" and the fourteen lists)
     void pushSnapshot(const Json& snapshot, SyncDone done) override;
@@ -75,8 +76,9 @@ public:
     const DateTime& echoSuppressUntil() const { return echoSuppressUntil_; }
 
     // ---- Public storefront (no sign-in needed)
-    void fetchPublicStorefront(const QString& slug, std::function<void(SyncResult<std::optional<PublicStorefront>>)> done);
-    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done);
+    void fetchPublicStorefront(const QString& slug,
+                               std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) override;
+    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done) override;
 
 signals:
     void sessionChanged();
