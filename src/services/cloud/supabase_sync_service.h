@@ -28,6 +28,10 @@ public:
         QString url;  // the project's base address; empty: the cloud is off in this build
         QString key;  // the publishable client key
         std::unique_ptr<SessionVault> vault;
+        // Longest a request may take in all, however slowly its bytes arrive.
+        int requestDeadlineMs = 60000;
+        // How long a sign-in waits for the realtime channel before going on without it.
+        int realtimeJoinWaitMs = 10000;
     };
     // The build's endpoint and key and the system's session vault.
     static Options standardOptions();
@@ -99,7 +103,8 @@ private:
               std::function<void(Reply)> done, const Headers& extra = {}, bool retried = false);
     void sendNow(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QString& bearer,
                  const Headers& extra, std::function<void(Reply)> done);
-    static SyncError errorOf(const Reply& reply);
+    // The backend's message as it came; a server function's failure also names its status.
+    static SyncError errorOf(const Reply& reply, bool withStatus = false);
     std::optional<SyncError> requireClient() const;
 
     bool takeSession(const Json& body);  // from an auth answer; false when it holds none
