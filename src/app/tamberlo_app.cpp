@@ -236,7 +236,7 @@ QWidget* TamberloApp::startFailedView() {
     text->setTextFormat(Qt::PlainText);
     text->setProperty("tone", "muted");
     text->setWordWrap(true);
-    text->setMaximumWidth(460);
+    text->setFixedWidth(460);
     text->setAlignment(Qt::AlignCenter);
     auto* retry = new QPushButton(keptAside ? QStringLiteral("Start Again") : QStringLiteral("Try Again"), page);
     retry->setObjectName(QStringLiteral("retryStart"));
