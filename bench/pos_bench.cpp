@@ -142,14 +142,17 @@ int main(int argc, char** argv) {
         changed.barcode = QStringLiteral("NEW-BARCODE-1");
         store->saveItem(changed);
         RecordPtr<InventoryItem> hit;
-        report("first scan after saveItem (rebuild included)", millisOf([&] { hit = index.find(store->items(), "new-barcode-1"); }));
+        RecordView<InventoryItem> view;
+        report("the store's items() view after saveItem", millisOf([&] { view = store->items(); }));
+        report("first scan after a code changed (index rebuilt)", millisOf([&] { hit = index.find(view, "new-barcode-1"); }));
         std::printf("  the changed item is %s\n", hit && hit->id == changed.id ? "found" : "NOT FOUND");
 
         // A sale moves stock only: the next scan checks the new view and keeps the table.
         InventoryItem sold = *store->items()[200];
         sold.currentStock -= 1;
         store->saveItem(sold);
-        report("first scan after a stock change (codes checked, kept)", millisOf([&] { hit = index.find(store->items(), codes[1]); }));
+        view = store->items();
+        report("first scan after a stock change (codes checked, kept)", millisOf([&] { hit = index.find(view, codes[1]); }));
 
         AppStorePosBackend backend(*store);
         PosModel model(backend);
