@@ -68,6 +68,7 @@ MoneyFormDialog::MoneyFormDialog(QWidget* context, const QString& objectName, co
     content()->addWidget(scroll, 1);
 
     auto* actions = new QHBoxLayout;
+    actions_ = actions;
     actions->setContentsMargins(24, 8, 24, 20);
     actions->setSpacing(10);
     actions->addStretch();
@@ -224,7 +225,7 @@ void MoneyFormDialog::fitHeight() {
     const int windowWidth = isVisible() ? width() : (win ? win->width() : panelWidth + 32);
     const int w = std::max(200, std::min(panelWidth, windowWidth - 32));
     const int bodyHeight = form_->hasHeightForWidth() ? form_->heightForWidth(w) : body->sizeHint().height();
-    setPanelHeight(bodyHeight + 70);
+    setPanelHeight(bodyHeight + actions_->sizeHint().height() + 8);
 }
 
 void MoneyFormDialog::resizeEvent(QResizeEvent* event) {

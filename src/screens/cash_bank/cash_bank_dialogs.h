@@ -51,6 +51,7 @@ private:
 
     QVBoxLayout* form_ = nullptr;
     QPushButton* save_ = nullptr;
+    QHBoxLayout* actions_ = nullptr;
     QWidget* firstField_ = nullptr;
     QWidget* lastFocus_ = nullptr;
     std::function<FormSave()> onSave_;

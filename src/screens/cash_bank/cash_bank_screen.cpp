@@ -1,8 +1,11 @@
 #include "screens/cash_bank/cash_bank_screen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -13,17 +16,50 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/flow_layout.h"
 #include "widgets/premium_card.h"
 #include "widgets/section_header.h"
+
+// ---- MoneyTabBar
+
+QSize MoneyTabBar::tabSizeHint(int index) const {
+    const QFontMetrics fm(AppTheme::font(13.5, 700));
+    return {fm.horizontalAdvance(shownText(index)) + 32, 42};
+}
+
+QString MoneyTabBar::shownText(int index) const { return tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
+void MoneyTabBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(0, height() - 1, width(), 1), AppPalette::border(this));
+    const QColor accent = AppPalette::primaryAccent(this);
+    for (int i = 0; i < count(); ++i) {
+        const QRect r = tabRect(i);
+        if (!r.intersects(rect())) continue;
+        const bool current = i == currentIndex();
+        p.setFont(AppTheme::font(13.5, current ? 800 : 600));
+        p.setPen(current ? AppPalette::text(this) : AppPalette::muted(this));
+        p.drawText(r, Qt::AlignCenter, shownText(i));
+        if (current) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawRoundedRect(QRectF(r.left() + 10, r.bottom() - 2, r.width() - 20, 3), 1.5, 1.5);
+        }
+        if (hasFocus() && current) {
+            p.setPen(QPen(AppPalette::withOpacity(accent, 0.7), 1.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(r).adjusted(3, 4, -3, -6), 8, 8);
+        }
+    }
+}
 
 namespace {
 QPushButton* iconButton(const QString& text, AppIcon icon, const char* variant, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setProperty("variant", variant);
-    b->setIcon(AppIcons::icon(icon, QString(variant) == QLatin1String("filled") ? QColor(Qt::white)
-                                                                                : AppPalette::primaryAccent(parent),
-                              18));
+    b->setProperty("cashBankIcon", int(icon));
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(false);
     return b;
@@ -66,9 +102,8 @@ void CashBankScreen::build() {
     titles->addWidget(title);
     titles->addWidget(liquidity_);
     auto* buttons = new QWidget(headerBox);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
+    // The two buttons wrap onto two lines on a narrow window rather than being cut.
+    auto* buttonRow = new FlowLayout(buttons, 8, 8);
     transferButton_ = iconButton(QStringLiteral("Contra / Transfer"), AppIcon::Sync, "outlined",
                                  QStringLiteral("transferButton"), buttons);
     addBankButton_ = iconButton(QStringLiteral("Add Bank Account"), AppIcon::Add, "filled",
@@ -79,17 +114,27 @@ void CashBankScreen::build() {
     column->addWidget(headerBox);
 
     // Tabs
-    tabs_ = new QTabBar(this);
+    tabs_ = new MoneyTabBar(this);
     tabs_->setObjectName(QStringLiteral("cashBankTabs"));
     tabs_->setExpanding(false);
-    tabs_->setUsesScrollButtons(true);
-    tabs_->setDrawBase(true);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setDrawBase(false);
     tabs_->setElideMode(Qt::ElideNone);
-    tabs_->addTab(QStringLiteral("Cash & Bank Accounts"));
+    tabs_->addTab(QStringLiteral("Cash && Bank Accounts"));
     tabs_->addTab(model_->chequesTabLabel());
-    tabs_->addTab(model_->loansTabLabel());
+    tabs_->addTab(QString(model_->loansTabLabel()).replace(QLatin1Char('&'), QStringLiteral("&&")));
     tabs_->addTab(QStringLiteral("Bank Reconciliation"));
-    column->addWidget(tabs_);
+    // On a narrow window the tabs scroll sideways under a thin bar instead of being squeezed.
+    tabScroll_ = new QScrollArea(this);
+    tabScroll_->setObjectName(QStringLiteral("cashBankTabScroll"));
+    tabScroll_->setFrameShape(QFrame::NoFrame);
+    tabScroll_->setWidgetResizable(true);
+    tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabScroll_->setFixedHeight(tabs_->sizeHint().height() + 12);
+    tabScroll_->setWidget(tabs_);
+    tabScroll_->viewport()->setAutoFillBackground(false);
+    column->addWidget(tabScroll_);
 
     pages_ = new QStackedWidget(this);
     accountsList_ = new MoneyCardList(model_->accounts(), this);
@@ -121,7 +166,11 @@ void CashBankScreen::build() {
     column->addWidget(pages_, 1);
     rebuildEmptyStates();
 
-    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int at) {
+        pages_->setCurrentIndex(at);
+        const QRect r = tabs_->tabRect(at);
+        tabScroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, 0);
+    });
     connect(transferButton_, &QPushButton::clicked, this, &CashBankScreen::openTransferDialog);
     connect(addBankButton_, &QPushButton::clicked, this, &CashBankScreen::openAddBankDialog);
     connect(addChequeButton_, &QPushButton::clicked, this, &CashBankScreen::openAddChequeDialog);
@@ -186,10 +235,27 @@ void CashBankScreen::rebuildEmptyStates() {
     loansStack_->addWidget(noLoans);
 }
 
+void CashBankScreen::paintIcons() {
+    // Drawn again whenever the theme changes, so the glyphs follow light and dark.
+    for (auto* b : {transferButton_, addBankButton_, addChequeButton_, addLoanButton_}) {
+        const bool filled = b->property("variant").toString() == QLatin1String("filled");
+        b->setIcon(AppIcons::icon(AppIcon(b->property("cashBankIcon").toInt()),
+                                  filled ? QColor(Qt::white) : AppPalette::primaryAccent(this), 18));
+    }
+}
+
+void CashBankScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && transferButton_)
+        paintIcons();
+}
+
 void CashBankScreen::update() {
     liquidity_->setText(model_->liquidityText());
     tabs_->setTabText(1, model_->chequesTabLabel());
-    tabs_->setTabText(2, model_->loansTabLabel());
+    tabs_->setTabText(2, QString(model_->loansTabLabel()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    tabs_->setMinimumWidth(tabs_->sizeHint().width());
+    paintIcons();
     const bool may = model_->mayManage();
     transferButton_->setVisible(may);
     addBankButton_->setVisible(may);

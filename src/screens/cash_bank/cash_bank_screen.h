@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QTabBar>
 #include <QWidget>
 #include <memory>
 
@@ -10,9 +11,23 @@ class MoneyCardList;
 class MoneyFormDialog;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
-class QTabBar;
 class QVBoxLayout;
+
+// The four tabs drawn in the palette: the chosen one in the text colour over an accent bar.
+class MoneyTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString shownText(int index) const;
+};
 
 // The cash and bank module: the liquidity header, and the tabs of accounts, cheques, loans and
 // reconciliation over the screen's model. It keeps only its tab selection.
@@ -38,8 +53,12 @@ public:
     void openAddLoanDialog();
     void openRecordEmiDialog(const QString& loanId);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
+    void paintIcons();
     void update();
     QWidget* buildPage(const QString& title, const QString& subtitle, QPushButton* action, MoneyCardList* list,
                        QWidget* empty);
@@ -56,6 +75,7 @@ private:
     QPushButton* addChequeButton_ = nullptr;
     QPushButton* addLoanButton_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    QScrollArea* tabScroll_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QStackedWidget* chequesStack_ = nullptr;
     QStackedWidget* loansStack_ = nullptr;

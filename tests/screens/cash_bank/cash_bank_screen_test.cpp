@@ -103,7 +103,7 @@ TEST_F(CashBankScreenTest, HeaderAndTabsFollowTheStore) {
     settle();
     EXPECT_EQ(s->findChild<QLabel*>("liquidityLabel")->text(), s->model().liquidityText());
     EXPECT_EQ(s->tabs()->tabText(1), "Cheques (2)");
-    EXPECT_EQ(s->tabs()->tabText(2), "Loans & EMI (2)");
+    EXPECT_EQ(s->tabs()->tabText(2), "Loans && EMI (2)");  // shown as one ampersand
     EXPECT_EQ(s->accountsList()->model()->rowCount(), 3);
 }
 
