@@ -29,3 +29,11 @@ public:
     // written (the change is then kept in memory only), else nothing.
     virtual std::optional<QString> saveParty(const Party& party) = 0;
 };
+
+#include "screens/parties/parties_model.h"
+
+// Whether the action is offered to the active staff member.
+inline bool offers(const PartiesBackend& backend, PartyAction action) {
+    const auto key = PartyRules::keyFor(action);
+    return !key || backend.may(*key);
+}

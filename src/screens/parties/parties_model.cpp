@@ -9,6 +9,21 @@
 
 namespace PartyRules {
 
+std::optional<PermissionKey> keyFor(PartyAction action) {
+    switch (action) {
+        case PartyAction::AddParty:
+        case PartyAction::EditParty: return PermissionKey::ManageParties;
+        case PartyAction::NewSale: return PermissionKey::CreateSales;
+        case PartyAction::NewPurchase: return PermissionKey::CreatePurchases;
+        // Money in or out goes through the cash drawer or a bank account.
+        case PartyAction::PaymentIn:
+        case PartyAction::PayOut: return PermissionKey::ManageBanking;
+        case PartyAction::Reminder:
+        case PartyAction::Statement: break;
+    }
+    return std::nullopt;
+}
+
 QString segmentLabel(PartySegment segment) {
     switch (segment) {
         case PartySegment::All: return QStringLiteral("All");

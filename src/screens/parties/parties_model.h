@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "state/party_ledger.h"
+#include "state/permissions.h"
 #include "state/record_table.h"
 #include "state/records.h"
 
@@ -22,7 +23,12 @@ inline constexpr std::array<PartySegment, 5> allPartySegments{PartySegment::All,
 // Which way a balance points; within a paisa either side of zero it is settled.
 enum class BalanceSide { ToReceive, ToPay, Settled };
 
+// What a user may do from the module; each is offered only when its key allows it.
+enum class PartyAction { AddParty, EditParty, NewSale, NewPurchase, PaymentIn, PayOut, Reminder, Statement };
+
 namespace PartyRules {
+// The key that guards the action; none for the reminder and the statement, which change nothing.
+std::optional<PermissionKey> keyFor(PartyAction action);
 QString segmentLabel(PartySegment segment);  // "All" ... "To Pay"
 BalanceSide sideOf(double balance);
 QString sideLabel(BalanceSide side);          // "To Receive", "To Pay", "Settled"
