@@ -2,8 +2,10 @@
 
 #include "state/app_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 TableModelBase::TableModelBase(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -53,47 +55,87 @@ void TableModelBase::refresh() {
 
 void TableModelBase::dropCaches() {
     sortKeys_.clear();
-    lower_.clear();
-    lowerReady_.clear();
+    search_.clear();
 }
 
-// Sorting 100,000 rows compares about two million pairs: keys and texts are taken once per row.
+namespace {
+
+// Appends the text lower-cased; ASCII text, most of it, without a lower-cased copy.
+void appendLowered(QString& out, const QString& text) {
+    const QChar* in = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i].unicode() >= 0x80) {
+            out += text.toLower();
+            return;
+        }
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    QChar* to = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i].unicode();
+        to[i] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+}
+
+}  // namespace
+
+// Each search over a hundred thousand rows would otherwise visit every record again, scattered
+// over the heap; one column's texts end to end are read in one sweep.
+const TableModelBase::SearchColumn& TableModelBase::searchColumn(int column) const {
+    if (search_.size() != std::size_t(columns())) search_.assign(std::size_t(columns()), {});
+    SearchColumn& col = search_[std::size_t(column)];
+    const auto n = std::size_t(count());
+    if (col.starts.size() == n + 1) return col;
+    col.texts.clear();
+    col.texts.reserve(qsizetype(n) * 16);
+    col.starts.assign(1, 0);
+    col.starts.reserve(n + 1);
+    for (std::size_t r = 0; r < n; ++r) {
+        appendLowered(col.texts, cellText(int(r), column));
+        col.starts.push_back(col.texts.size());
+    }
+    return col;
+}
+
+bool TableModelBase::cellContains(int row, int column, const QString& lowered) const {
+    const SearchColumn& col = searchColumn(column);
+    const qsizetype from = col.starts[std::size_t(row)], to = col.starts[std::size_t(row) + 1];
+    return QStringView(col.texts).sliced(from, to - from).contains(lowered);
+}
+
+// Sorting 100,000 rows compares about two million pairs: each row's key is taken once, and a
+// text column is ranked once over its lower-cased texts, so that every comparison is one of two numbers.
 const std::vector<double>& TableModelBase::sortKeys(int column) const {
     if (sortKeys_.size() != std::size_t(columns())) sortKeys_.assign(std::size_t(columns()), {});
     auto& keys = sortKeys_[std::size_t(column)];
-    if (keys.size() != std::size_t(count())) {
-        keys.resize(std::size_t(count()));
-        for (int r = 0; r < count(); ++r) {
-            const double key = sortKey(r, column);
+    const auto n = std::size_t(count());
+    if (keys.size() == n) return keys;
+    keys.assign(n, 0);
+    if (hasSortKey(column)) {
+        for (std::size_t r = 0; r < n; ++r) {
+            const double key = sortKey(int(r), column);
             // A NaN would break the sort's ordering; it sorts first, like nothing.
-            keys[std::size_t(r)] = std::isnan(key) ? -std::numeric_limits<double>::infinity() : key;
+            keys[r] = std::isnan(key) ? -std::numeric_limits<double>::infinity() : key;
         }
+        return keys;
+    }
+    const SearchColumn& col = searchColumn(column);
+    auto text = [&col](std::size_t r) { return QStringView(col.texts).sliced(col.starts[r], col.starts[r + 1] - col.starts[r]); };
+    std::vector<QStringView> texts(n);
+    for (std::size_t r = 0; r < n; ++r) texts[r] = text(r);
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return texts[std::size_t(a)] < texts[std::size_t(b)]; });
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto r = std::size_t(order[i]);
+        const bool tie = i > 0 && texts[r] == texts[std::size_t(order[i - 1])];
+        keys[r] = tie ? keys[std::size_t(order[i - 1])] : double(i);
     }
     return keys;
 }
 
-const QString& TableModelBase::lowerText(int row, int column) const {
-    if (lower_.size() != std::size_t(columns())) {
-        lower_.assign(std::size_t(columns()), {});
-        lowerReady_.assign(std::size_t(columns()), {});
-    }
-    auto& texts = lower_[std::size_t(column)];
-    auto& ready = lowerReady_[std::size_t(column)];
-    if (texts.size() != std::size_t(count())) {
-        texts.assign(std::size_t(count()), QString());
-        ready.assign(std::size_t(count()), false);
-    }
-    if (!ready[std::size_t(row)]) {
-        texts[std::size_t(row)] = cellText(row, column).toLower();
-        ready[std::size_t(row)] = true;
-    }
-    return texts[std::size_t(row)];
-}
-
 bool TableModelBase::lessThan(int column, int rowA, int rowB) const {
-    if (hasSortKey(column)) {
-        const auto& keys = sortKeys(column);
-        return keys[std::size_t(rowA)] < keys[std::size_t(rowB)];
-    }
-    return lowerText(rowA, column) < lowerText(rowB, column);
+    const auto& keys = sortKeys(column);
+    return keys[std::size_t(rowA)] < keys[std::size_t(rowB)];
 }

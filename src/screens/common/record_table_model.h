@@ -129,10 +129,10 @@ public:
     CellKind columnKind(int column) const { return kindOf(column); }
     // The text shown in a cell.
     virtual QString cellText(int row, int column) const = 0;
-    // The cell's text lower-cased, kept until the next reset: what the search matches.
-    const QString& lowerText(int row, int column) const;
+    // Whether the cell's text, lower-cased, contains `lowered` (a lower-cased search text).
+    bool cellContains(int row, int column, const QString& lowered) const;
     // Whether `rowA` sorts before `rowB` by the column: by its sort key, else by lower-cased text.
-    virtual bool lessThan(int column, int rowA, int rowB) const;
+    bool lessThan(int column, int rowA, int rowB) const;
 
     // Brings the rows up to date: one reset when they changed, nothing otherwise. Models that
     // follow the store call it after each of its changes.
@@ -142,7 +142,7 @@ protected:
     explicit TableModelBase(QObject* parent);
     // Calls `refresh` after every change of the store.
     void listenTo(const AppStore& store);
-    // Drops the kept sort keys and texts; for subclasses that change rows inside their own reset.
+    // Drops the kept sort keys; for subclasses that change rows inside their own reset.
     void dropCaches();
 
     virtual int count() const = 0;
@@ -162,9 +162,17 @@ protected:
 private:
     const std::vector<double>& sortKeys(int column) const;
 
+    // One column's texts lower-cased and laid end to end, with where each row's text starts.
+    struct SearchColumn {
+        QString texts;
+        std::vector<qsizetype> starts;
+    };
+    const SearchColumn& searchColumn(int column) const;
+
+    // Per column, taken at the first sort after a reset: the sort key, or the rank of the text.
     mutable std::vector<std::vector<double>> sortKeys_;
-    mutable std::vector<std::vector<QString>> lower_;
-    mutable std::vector<std::vector<bool>> lowerReady_;
+    // Per column, taken at the first search after a reset.
+    mutable std::vector<SearchColumn> search_;
 };
 
 // The typed half: a column list over rows of `Row`.

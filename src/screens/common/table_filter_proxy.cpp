@@ -17,20 +17,22 @@ void TableFilterProxy::setSearchText(const QString& text) {
     search_ = text;
     if (lowered == lowered_) return;
     lowered_ = lowered;
-    invalidateRowsFilter();
+    // Laid out afresh: on a hundred thousand rows that is far cheaper than Qt's removal and
+    // insertion of each changed range, which a sorted view also pays one insertion at a time.
+    invalidate();
 }
 
 void TableFilterProxy::setSearchColumns(QList<int> columns) {
     searchColumns_ = std::move(columns);
-    invalidateRowsFilter();
+    invalidate();
 }
 
 void TableFilterProxy::setRowFilter(std::function<bool(int)> filter) {
     rowFilter_ = std::move(filter);
-    invalidateRowsFilter();
+    invalidate();
 }
 
-void TableFilterProxy::refilter() { invalidateRowsFilter(); }
+void TableFilterProxy::refilter() { invalidate(); }
 
 bool TableFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (sourceParent.isValid()) return false;
@@ -40,7 +42,7 @@ bool TableFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& source
     const int columns = model->columnCount();
     auto matches = [&](int column) {
         if (column < 0 || column >= columns) return false;
-        if (table_ != nullptr) return table_->lowerText(sourceRow, column).contains(lowered_);
+        if (table_ != nullptr) return table_->cellContains(sourceRow, column, lowered_);
         return model->index(sourceRow, column).data().toString().toLower().contains(lowered_);
     };
     if (searchColumns_.isEmpty()) {

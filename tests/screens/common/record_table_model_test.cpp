@@ -10,7 +10,7 @@
 #include "screens/common/record_table_model.h"
 #include "screens/common/table_filter_proxy.h"
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 namespace {
 
@@ -302,6 +302,23 @@ TEST(ComputedTableModel, FollowsTheStoreAndComputesOnlyWhenItsInputsChanged) {
     EXPECT_EQ(computed, 3);
     EXPECT_EQ(resets.count(), 1);
     AppClock::setForTesting({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComputedTableModel, SearchLowerCasesTextBeyondAscii) {
+    RowTableModel<Line> model(lineColumns());
+    model.setRows({{"ÉCOLE Books", 1}, {"Lakshmi", 2}, {"శ్రీ Traders", 3}});
+    TableFilterProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSearchColumns({0});
+    const std::pair<const char*, int> cases[] = {{"école", 1}, {"ÉCOLE", 1}, {"శ్రీ", 1}, {"TRADERS", 1}, {"s", 3}, {"x", 0}};
+    for (const auto& [text, rows] : cases) {
+        proxy.setSearchText(QString::fromUtf8(text));
+        EXPECT_EQ(proxy.rowCount(), rows) << text;
+    }
 }
 
 }  // namespace
