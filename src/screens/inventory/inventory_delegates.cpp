@@ -144,7 +144,7 @@ QRect ItemCardDelegate::menuButtonRect(const QRect& rect) {
     return QRect(int(box.right()) - 8 - 32, int(box.center().y()) - 16, 32, 32);
 }
 
-QSize ItemCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {320, 92 + cardGap}; }
+QSize ItemCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {320, 86 + cardGap}; }
 
 void ItemCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const InventoryItem* item = itemAt_(index);
@@ -292,8 +292,10 @@ void CardRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
             p->fillRect(option.rect, AppPalette::withOpacity(AppPalette::primaryAccent(w), 0.04));
         drawLine(p, QRectF(row.left(), row.top() + 9, row.width(), 20), t.title, AppTheme::font(13.5, 600), text);
         drawLine(p, QRectF(row.left(), row.top() + 30, row.width(), 18), t.subtitle, AppTheme::font(12), muted);
-        p->setPen(QPen(AppPalette::border(w), 1));
-        p->drawLine(QPointF(row.left(), option.rect.bottom() + 0.5), QPointF(row.right(), option.rect.bottom() + 0.5));
+        if (index.row() + 1 < index.model()->rowCount()) {
+            p->setPen(QPen(AppPalette::border(w), 1));
+            p->drawLine(QPointF(row.left(), option.rect.bottom() + 0.5), QPointF(row.right(), option.rect.bottom() + 0.5));
+        }
         p->restore();
         return;
     }

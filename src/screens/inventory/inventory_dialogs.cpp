@@ -2,7 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "screens/inventory/inventory_model.h"
+#include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "utils/app_formatters.h"
+#include "widgets/app_icon.h"
 #include "widgets/app_switch.h"
 #include "widgets/modal_overlay.h"
 
@@ -358,12 +361,12 @@ ModalOverlay* openBatchSerial(QWidget* anchor, InventoryBackend& backend, const 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     auto* qty = lineEdit(QStringLiteral("batchQty"), form->batchQty, true);
-    auto* expiry = new QDateEdit(panel);
+    // A field-like button: the calendar opens under it, limited to the dates a batch can carry.
+    auto* expiry = new QPushButton(AppFormatters::shortDate(form->expiryDate), panel);
     expiry->setObjectName(QStringLiteral("expiryDate"));
-    expiry->setCalendarPopup(true);
-    expiry->setDisplayFormat(QStringLiteral("dd/MM/yy"));  // as the short date reads elsewhere
-    expiry->setDateRange(BatchSerialForm::firstDate(), BatchSerialForm::lastDate());
-    expiry->setDate(form->expiryDate.date());
+    expiry->setProperty("variant", "outlined");
+    expiry->setAutoDefault(false);
+    expiry->setIcon(AppIcons::icon(AppIcon::Clock, AppPalette::muted(panel), 16));
     row->addWidget(labelled(QStringLiteral("Batch Qty"), qty), 1);
     row->addWidget(labelled(QStringLiteral("Expiry / Date"), expiry), 1);
     dialog->content()->addLayout(row);
@@ -377,7 +380,27 @@ ModalOverlay* openBatchSerial(QWidget* anchor, InventoryBackend& backend, const 
     QObject::connect(batch, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->batchNo = t; });
     QObject::connect(qty, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->batchQty = t; });
     QObject::connect(serials, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->serials = t; });
-    QObject::connect(expiry, &QDateEdit::userDateChanged, dialog, [form](const QDate& d) { form->pickExpiry(d); });
+    QObject::connect(expiry, &QPushButton::clicked, dialog, [form, expiry] {
+        auto* popup = new QWidget(expiry, Qt::Popup);
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new QVBoxLayout(popup);
+        box->setContentsMargins(6, 6, 6, 6);
+        auto* calendar = new QCalendarWidget(popup);
+        calendar->setObjectName(QStringLiteral("expiryCalendar"));
+        calendar->setDateRange(BatchSerialForm::firstDate(), BatchSerialForm::lastDate());
+        calendar->setSelectedDate(form->expiryDate.date());
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        box->addWidget(calendar);
+        QObject::connect(calendar, &QCalendarWidget::activated, popup, [form, expiry, popup](const QDate& d) {
+            form->pickExpiry(d);
+            expiry->setText(AppFormatters::shortDate(form->expiryDate));
+            popup->close();
+        });
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);
+        popup->move(expiry->mapToGlobal(QPoint(0, expiry->height() + 4)));
+        popup->show();
+        calendar->setFocus();
+    });
     QPointer<ModalOverlay> alive(dialog);
     QObject::connect(save, &QPushButton::clicked, dialog, [form, alive] {
         if (form->save() == FormOutcome::saved && alive) alive->accept();

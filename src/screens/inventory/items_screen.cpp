@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -44,11 +45,51 @@ QListView* cardList(QWidget* parent, bool fitted) {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The cards draw their own surface on what the view sits on.
     view->viewport()->setAutoFillBackground(false);
-    view->setStyleSheet(QString());
-    view->setProperty("cardList", true);
     view->setAttribute(Qt::WA_TranslucentBackground);
     return view;
 }
+
+// The module's tabs: texts with an accent line under the chosen one, over a hairline, drawn from
+// the palette so both themes read alike.
+class UnderlineTabBar : public QTabBar {
+public:
+    explicit UnderlineTabBar(QWidget* parent) : QTabBar(parent) {
+        setFont(AppTheme::font(13.5, 600));
+        setExpanding(false);
+        setUsesScrollButtons(false);
+        setDrawBase(false);
+        setElideMode(Qt::ElideNone);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        return {QFontMetrics(font()).horizontalAdvance(tabText(index)) + 32, 42};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRect(0, height() - 1, width(), 1), AppPalette::border(this));
+        for (int i = 0; i < count(); ++i) {
+            const QRect r = tabRect(i);
+            const bool chosen = i == currentIndex();
+            p.setFont(font());
+            p.setPen(chosen ? AppPalette::primaryAccent(this) : AppPalette::muted(this));
+            p.drawText(r, Qt::AlignCenter, tabText(i));
+            if (chosen) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(AppPalette::primaryAccent(this));
+                p.drawRoundedRect(QRectF(r.left() + 10, r.bottom() - 2.5, r.width() - 20, 3), 1.5, 1.5);
+            }
+            if (chosen && hasFocus()) {
+                p.setPen(QPen(AppPalette::primaryAccent(this), 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(r).adjusted(4, 5, -4, -7), 6, 6);
+            }
+        }
+    }
+};
 
 QWidget* scrolled(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -77,14 +118,23 @@ ItemsScreen::ItemsScreen(AppStore& store, HostServices& host, QWidget* parent)
     column_->setSpacing(12);
     buildHeader(column_);
 
-    tabBar_ = new QTabBar(this);
+    tabBar_ = new UnderlineTabBar(this);
     tabBar_->setObjectName(QStringLiteral("inventoryTabs"));
-    tabBar_->setExpanding(false);
-    tabBar_->setUsesScrollButtons(true);
-    tabBar_->setDrawBase(false);
     for (const char* name : {"Items & Stock", "Godowns / Racks", "Batches & Serials", "Price Lists & Units"})
         tabBar_->addTab(QString::fromUtf8(name));
-    column_->addWidget(tabBar_);
+    // Narrow screens scroll the tabs sideways rather than squeezing them.
+    auto* tabScroll = new QScrollArea(this);
+    tabScroll->setFrameShape(QFrame::NoFrame);
+    tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabScroll->setWidgetResizable(true);
+    tabScroll->setWidget(tabBar_);
+    tabScroll->setFixedHeight(tabBar_->sizeHint().height());
+    column_->addWidget(tabScroll);
+    connect(tabBar_, &QTabBar::currentChanged, tabScroll, [this, tabScroll](int i) {
+        const QRect r = tabBar_->tabRect(i);
+        tabScroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, 0);
+    });
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(buildItemsTab());
