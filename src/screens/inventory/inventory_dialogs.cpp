@@ -17,6 +17,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "utils/app_formatters.h"
+#include "utils/number_text.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_switch.h"
 #include "widgets/modal_overlay.h"
@@ -102,6 +103,26 @@ QHBoxLayout* actionRow(ModalOverlay* dialog, const QString& saveLabel, QPushButt
     actions->addWidget(*save);
     return actions;
 }
+
+// The line under a form that names the number fields whose text is not a number.
+QLabel* numberNote(QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("numberNote"));
+    note->setProperty("tone", "error");
+    note->setWordWrap(true);
+    note->setFont(AppTheme::font(12, 600));
+    note->hide();
+    return note;
+}
+
+void showUnreadable(QLabel* note, const QStringList& fields, const QString& consequence) {
+    note->setText(fields.isEmpty() ? QString()
+                                   : QStringLiteral("Not a number: ") + fields.join(QStringLiteral(", ")) +
+                                         QStringLiteral(". ") + consequence);
+    note->setVisible(!fields.isEmpty());
+}
+
+bool unreadable(const QString& text) { return !text.trimmed().isEmpty() && !NumberText::read(text); }
 
 void fillCombo(QComboBox* combo, const QStringList& labels, const QVariantList& values, const QVariant& current) {
     for (int i = 0; i < labels.size(); ++i) combo->addItem(labels[i], values[i]);
@@ -194,11 +215,7 @@ ModalOverlay* openItemEditor(QWidget* anchor, InventoryBackend& backend, const s
     for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
     column->addWidget(gridHost);
 
-    auto* note = new QLabel(body);
-    note->setObjectName(QStringLiteral("numberNote"));
-    note->setProperty("tone", "error");
-    note->setWordWrap(true);
-    note->setFont(AppTheme::font(12, 600));
+    auto* note = numberNote(body);
     column->addWidget(note);
 
     auto* scroll = new QScrollArea(dialog->panel());
@@ -223,11 +240,7 @@ ModalOverlay* openItemEditor(QWidget* anchor, InventoryBackend& backend, const s
     const auto sync = [form, stock, alert, note] {
         stock->setEnabled(!form->isService);
         alert->setEnabled(!form->isService);
-        const QStringList bad = form->unreadableFields();
-        note->setText(bad.isEmpty() ? QString()
-                                    : QStringLiteral("Not a number: ") + bad.join(QStringLiteral(", ")) +
-                                          QStringLiteral(". Type digits, or it is saved as its default."));
-        note->setVisible(!bad.isEmpty());
+        showUnreadable(note, form->unreadableFields(), QStringLiteral("Type digits, or it is saved as its default."));
     };
     sync();
     QObject::connect(service, &QAbstractButton::toggled, dialog, [form, sync](bool on) {
@@ -315,6 +328,8 @@ ModalOverlay* openStockAdjust(QWidget* anchor, InventoryBackend& backend, const 
     dialog->content()->addWidget(labelled(form->quantityLabel(), qty));
     auto* reason = lineEdit(QStringLiteral("reason"), form->reason);
     dialog->content()->addWidget(labelled(QStringLiteral("Reason / Note"), reason));
+    auto* note = numberNote(panel);
+    dialog->content()->addWidget(note);
 
     QPushButton* apply = nullptr;
     dialog->content()->addSpacing(4);
@@ -338,7 +353,12 @@ ModalOverlay* openStockAdjust(QWidget* anchor, InventoryBackend& backend, const 
     QObject::connect(target, &QComboBox::activated, dialog, [form, target](int i) {
         if (i >= 0) form->targetId = target->itemData(i).toString();
     });
-    QObject::connect(qty, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->quantity = t; });
+    QObject::connect(qty, &QLineEdit::textEdited, dialog, [form, note, alive](const QString& t) {
+        form->quantity = t;
+        showUnreadable(note, unreadable(t) ? QStringList{form->quantityLabel()} : QStringList{},
+                       QStringLiteral("Type the quantity in digits."));
+        if (alive) alive->setPanelWidth(440 + 44);
+    });
     QObject::connect(reason, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->reason = t; });
     QObject::connect(apply, &QPushButton::clicked, dialog, [form, alive, qty] {
         const FormOutcome outcome = form->apply();
@@ -372,13 +392,21 @@ ModalOverlay* openBatchSerial(QWidget* anchor, InventoryBackend& backend, const 
     dialog->content()->addLayout(row);
     auto* serials = lineEdit(QStringLiteral("serials"), form->serials);
     dialog->content()->addWidget(labelled(QStringLiteral("Or Serial / Copy ID (Comma separated)"), serials));
+    auto* note = numberNote(panel);
+    dialog->content()->addWidget(note);
 
     QPushButton* save = nullptr;
     dialog->content()->addSpacing(4);
     dialog->content()->addLayout(actionRow(dialog, QStringLiteral("Save"), &save));
 
     QObject::connect(batch, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->batchNo = t; });
-    QObject::connect(qty, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->batchQty = t; });
+    QPointer<ModalOverlay> alive(dialog);
+    QObject::connect(qty, &QLineEdit::textEdited, dialog, [form, note, alive](const QString& t) {
+        form->batchQty = t;
+        showUnreadable(note, unreadable(t) ? QStringList{QStringLiteral("Batch Qty")} : QStringList{},
+                       QStringLiteral("Type digits, or the batch is saved with 0."));
+        if (alive) alive->setPanelWidth(440 + 44);  // the panel grows with the note
+    });
     QObject::connect(serials, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->serials = t; });
     QObject::connect(expiry, &QPushButton::clicked, dialog, [form, expiry] {
         auto* popup = new QWidget(expiry, Qt::Popup);
@@ -401,7 +429,6 @@ ModalOverlay* openBatchSerial(QWidget* anchor, InventoryBackend& backend, const 
         popup->show();
         calendar->setFocus();
     });
-    QPointer<ModalOverlay> alive(dialog);
     QObject::connect(save, &QPushButton::clicked, dialog, [form, alive] {
         if (form->save() == FormOutcome::saved && alive) alive->accept();
     });

@@ -420,6 +420,23 @@ TEST_P(InventoryPictures, GrabsEveryTabAndDialog) {
         grabDialog(dialog, "transfer");
     }
     grabDialog(screen->openAddBatchOrSerialDialog(*store->itemById("it_1")), "batch");
+    {
+        // A number that does not read is named under the form; the calendar opens under its field.
+        auto* dialog = screen->openAddBatchOrSerialDialog(*store->itemById("it_1"));
+        typeInto(dialog, "batchQty", "1o");
+        child<QPushButton>(dialog, "expiryDate")->click();
+        settle();
+        EXPECT_TRUE(composed(window, dialog).save(dir + "note_" + c.name + ".png"));
+        QWidget* popup = nullptr;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QWidget*>("expiryCalendar")) popup = w;
+        ASSERT_TRUE(popup);
+        QImage image = popup->grab().toImage();
+        popup->close();
+        EXPECT_TRUE(image.save(dir + "calendar_" + c.name + ".png"));
+        dialog->reject();
+        settle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, InventoryPictures,
