@@ -1,5 +1,7 @@
 #include "screens/inventory/inventory_lists.h"
 
+#include <QHash>
+
 #include "state/app_store.h"
 
 namespace {
@@ -57,6 +59,35 @@ InventoryCatalog::Items InventoryItemList::listed() const {
     return out;
 }
 
+std::vector<MovementRow> MovementRows::compute(const AppStore& store) {
+    const auto adjustments = store.stockAdjustments();
+    std::vector<MovementRow> rows;
+    if (adjustments.empty()) {
+        seen_.clear();
+        return rows;
+    }
+    // One pass over the items rather than a search per movement: long histories meet large
+    // catalogues. Filled from the end, so the first item with an id wins, as the store's look-up.
+    QHash<QString, const InventoryItem*> byId;
+    const auto& all = store.data().items.rows();
+    byId.reserve(qsizetype(all.size()));
+    for (auto it = all.rbegin(); it != all.rend(); ++it) byId.insert((*it)->id, it->get());
+
+    std::unordered_map<const StockAdjustment*, Seen> kept;
+    kept.reserve(adjustments.size());
+    rows.reserve(adjustments.size());
+    for (const auto& a : adjustments) {
+        auto old = seen_.find(a.get());
+        Seen entry = old != seen_.end() ? std::move(old->second)
+                                        : Seen{a, InventoryCatalog::movementHead(*a), InventoryCatalog::movementSubtitle(*a)};
+        const InventoryItem* item = byId.value(a->itemId, nullptr);
+        rows.push_back({a->id, entry.head + (item ? item->name : a->itemId), entry.subtitle});
+        kept.emplace(a.get(), std::move(entry));
+    }
+    seen_ = std::move(kept);
+    return rows;
+}
+
 namespace InventoryLists {
 
 std::vector<GodownRow> godownRows(const AppStore& store) {
@@ -69,14 +100,7 @@ std::vector<GodownRow> godownRows(const AppStore& store) {
     return rows;
 }
 
-std::vector<MovementRow> movementRows(const AppStore& store) {
-    std::vector<MovementRow> rows;
-    for (const auto& a : store.stockAdjustments()) {
-        const auto item = store.itemById(a->itemId);
-        rows.push_back({a->id, InventoryCatalog::movementTitle(*a, item.get()), InventoryCatalog::movementSubtitle(*a)});
-    }
-    return rows;
-}
+std::vector<MovementRow> movementRows(const AppStore& store) { return MovementRows().compute(store); }
 
 std::vector<BatchCardRow> batchCardRows(const AppStore& store) {
     std::vector<BatchCardRow> rows;
@@ -85,33 +109,50 @@ std::vector<BatchCardRow> batchCardRows(const AppStore& store) {
     return rows;
 }
 
-RowTableModel<GodownRow>* godownModel(const AppStore& store, QObject* parent) {
+namespace {
+using Key = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
+
+// While `shown` says no, the key stays as it was, so a hidden tab computes nothing; the screen
+// refreshes the model when the tab is shown again and it catches up then.
+std::function<Key()> whileShown(std::function<bool()> shown, std::function<Key()> key) {
+    return [shown = std::move(shown), key = std::move(key), last = std::make_shared<std::optional<Key>>()] {
+        if (*last && shown && !shown()) return **last;
+        *last = key();
+        return **last;
+    };
+}
+}  // namespace
+
+RowTableModel<GodownRow>* godownModel(const AppStore& store, std::function<bool()> shown, QObject* parent) {
     auto* model = new RowTableModel<GodownRow>(
         {TableColumns<GodownRow>::text(QStringLiteral("Godown"), [](const GodownRow& r) { return r.name; }),
          TableColumns<GodownRow>::amount(QStringLiteral("Value"), [](const GodownRow& r) { return r.value; })},
         parent);
-    model->follow(
-        store, [&store] { return std::make_pair(store.items().identity(), store.godowns().identity()); },
-        [&store] { return godownRows(store); });
+    model->follow(store, whileShown(std::move(shown), [&store] {
+                      return Key(store.items().identity(), store.godowns().identity());
+                  }),
+                  [&store] { return godownRows(store); });
     return model;
 }
 
-RowTableModel<MovementRow>* movementModel(const AppStore& store, QObject* parent) {
+RowTableModel<MovementRow>* movementModel(const AppStore& store, std::function<bool()> shown, QObject* parent) {
     auto* model = new RowTableModel<MovementRow>(
         {TableColumns<MovementRow>::text(QStringLiteral("Movement"), [](const MovementRow& r) { return r.title; }),
          TableColumns<MovementRow>::text(QStringLiteral("When"), [](const MovementRow& r) { return r.subtitle; })},
         parent);
-    model->follow(
-        store, [&store] { return std::make_pair(store.stockAdjustments().identity(), store.items().identity()); },
-        [&store] { return movementRows(store); });
+    model->follow(store, whileShown(std::move(shown), [&store] {
+                      return Key(store.stockAdjustments().identity(), store.items().identity());
+                  }),
+                  [&store, rows = std::make_shared<MovementRows>()] { return rows->compute(store); });
     return model;
 }
 
-RowTableModel<BatchCardRow>* batchCardModel(const AppStore& store, QObject* parent) {
+RowTableModel<BatchCardRow>* batchCardModel(const AppStore& store, std::function<bool()> shown, QObject* parent) {
     auto* model = new RowTableModel<BatchCardRow>(
         {TableColumns<BatchCardRow>::text(QStringLiteral("Item"), [](const BatchCardRow& r) { return r.name; })},
         parent);
-    model->follow(store, [&store] { return store.items().identity(); }, [&store] { return batchCardRows(store); });
+    model->follow(store, whileShown(std::move(shown), [&store] { return Key(store.items().identity(), nullptr); }),
+                  [&store] { return batchCardRows(store); });
     return model;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <unordered_map>
 
 #include "screens/common/record_table_model.h"
 #include "screens/common/table_filter_proxy.h"
@@ -62,13 +64,29 @@ struct BatchCardRow {
     bool operator==(const BatchCardRow&) const = default;
 };
 
+// The movement rows, keeping the texts of movements already seen: a movement never changes, only
+// the name of its item can, so a change of the catalogue does not format every date again.
+class MovementRows {
+public:
+    std::vector<MovementRow> compute(const AppStore& store);
+
+private:
+    struct Seen {
+        RecordPtr<StockAdjustment> record;  // held, so its address is not reused while kept
+        QString head;
+        QString subtitle;
+    };
+    std::unordered_map<const StockAdjustment*, Seen> seen_;
+};
+
 namespace InventoryLists {
 std::vector<GodownRow> godownRows(const AppStore& store);
 std::vector<MovementRow> movementRows(const AppStore& store);
 std::vector<BatchCardRow> batchCardRows(const AppStore& store);
 
-// Models that follow the store: they compute their rows again after a change of what they read.
-RowTableModel<GodownRow>* godownModel(const AppStore& store, QObject* parent);
-RowTableModel<MovementRow>* movementModel(const AppStore& store, QObject* parent);
-RowTableModel<BatchCardRow>* batchCardModel(const AppStore& store, QObject* parent);
+// Models that follow the store: they compute their rows again after a change of what they read,
+// while `shown` says their tab is shown (no function: always). Refresh one when its tab is shown.
+RowTableModel<GodownRow>* godownModel(const AppStore& store, std::function<bool()> shown, QObject* parent);
+RowTableModel<MovementRow>* movementModel(const AppStore& store, std::function<bool()> shown, QObject* parent);
+RowTableModel<BatchCardRow>* batchCardModel(const AppStore& store, std::function<bool()> shown, QObject* parent);
 }  // namespace InventoryLists

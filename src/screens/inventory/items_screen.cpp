@@ -62,7 +62,11 @@ ItemsScreen::ItemsScreen(AppStore& store, HostServices& host, QWidget* parent)
     pages_->addWidget(buildBatchesTab());
     pages_->addWidget(buildPricesTab());
     column_->addWidget(pages_, 1);
-    connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        // A tab that was hidden catches up with the store before it shows.
+        for (TableModelBase* model : followers_) model->refresh();
+        pages_->setCurrentIndex(index);
+    });
 
     QAbstractItemModel* proxy = list_.proxy();
     connect(proxy, &QAbstractItemModel::modelReset, this, &ItemsScreen::updateEmptyStates);

@@ -90,6 +90,8 @@ private:
     QStackedWidget* pricesStack_ = nullptr;
     EmptyStateView* noPriceMatches_ = nullptr;
     EmptyStateView* noPriceItems_ = nullptr;
+    // The models of the tabs that compute their rows only while shown.
+    std::vector<TableModelBase*> followers_;
 };
 
 // The module's entry for the shell.

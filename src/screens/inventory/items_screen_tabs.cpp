@@ -51,6 +51,7 @@ QWidget* ItemsScreen::buildItemsTab() {
     itemsStack_ = new QStackedWidget(page);
     itemsView_ = cardList(itemsStack_, false);
     itemsView_->setObjectName(QStringLiteral("itemCards"));
+    itemsView_->setUniformItemSizes(true);  // every card is as tall: no measuring of each row
     itemsView_->setModel(list_.proxy());
     const ItemAt itemAt = [this](const QModelIndex& index) -> const InventoryItem* {
         return index.isValid() ? list_.itemAt(index.row()).get() : nullptr;
@@ -86,7 +87,8 @@ QWidget* ItemsScreen::buildGodownsTab() {
     column->setContentsMargins(0, 10, 0, 16);
     auto* godowns = cardList(content, true);
     godowns->setObjectName(QStringLiteral("godownCards"));
-    auto* godownModel = InventoryLists::godownModel(store_, godowns);
+    auto* godownModel = InventoryLists::godownModel(store_, [this] { return currentTab() == GodownsTab; }, godowns);
+    followers_.push_back(godownModel);
     godowns->setModel(godownModel);
     godowns->setItemDelegate(new CardRowDelegate(
         CardRowDelegate::Kind::GodownCard,
@@ -101,9 +103,12 @@ QWidget* ItemsScreen::buildGodownsTab() {
     column->addLayout(movementsHeaderHost_);
 
     movementsStack_ = new QStackedWidget(content);
-    auto* movements = cardList(movementsStack_, true);
+    // The movements scroll in their own list: a long history is laid out only as it scrolls by.
+    auto* movements = cardList(movementsStack_, false);
     movements->setObjectName(QStringLiteral("movementRows"));
-    auto* movementModel = InventoryLists::movementModel(store_, movements);
+    movements->setUniformItemSizes(true);
+    auto* movementModel = InventoryLists::movementModel(store_, [this] { return currentTab() == GodownsTab; }, movements);
+    followers_.push_back(movementModel);
     movements->setModel(movementModel);
     movements->setItemDelegate(new CardRowDelegate(
         CardRowDelegate::Kind::MovementRow,
@@ -118,10 +123,14 @@ QWidget* ItemsScreen::buildGodownsTab() {
     none->setWordWrap(true);
     auto* noneCard = new PremiumCard(none);
     noneCard->setObjectName(QStringLiteral("noMovements"));
+    auto* noneHost = new QWidget;
+    auto* noneColumn = tightColumn(noneHost);
+    noneColumn->addWidget(noneCard);
+    noneColumn->addStretch(1);
     movementsStack_->addWidget(rowsCard);
-    movementsStack_->addWidget(noneCard);
-    column->addWidget(movementsStack_);
-    column->addStretch(1);
+    movementsStack_->addWidget(noneHost);
+    movementsStack_->setMinimumHeight(240);
+    column->addWidget(movementsStack_, 1);
     return scrolled(content);
 }
 
@@ -134,7 +143,8 @@ QWidget* ItemsScreen::buildBatchesTab() {
     batchesStack_ = new QStackedWidget(page);
     auto* cards = cardList(batchesStack_, false);
     cards->setObjectName(QStringLiteral("batchCards"));
-    auto* model = InventoryLists::batchCardModel(store_, cards);
+    auto* model = InventoryLists::batchCardModel(store_, [this] { return currentTab() == BatchesTab; }, cards);
+    followers_.push_back(model);
     cards->setModel(model);
     cards->setItemDelegate(new CardRowDelegate(
         CardRowDelegate::Kind::LinesCard,
@@ -169,6 +179,7 @@ QWidget* ItemsScreen::buildPricesTab() {
     pricesStack_ = new QStackedWidget(page);
     auto* rows = cardList(pricesStack_, false);
     rows->setObjectName(QStringLiteral("priceRows"));
+    rows->setUniformItemSizes(true);
     rows->setModel(list_.proxy());
     rows->setItemDelegate(new PriceRowDelegate(
         [this](const QModelIndex& index) -> const InventoryItem* {

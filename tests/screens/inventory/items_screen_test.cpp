@@ -298,6 +298,7 @@ TEST_F(ItemsScreenTest, DeleteFromTheMenuRemovesTheItem) {
     EXPECT_FALSE(store->itemById("it_2"));
     EXPECT_EQ(screen->itemList().listed().size(), 3u);
     // The movement of the deleted item is still listed, under its id.
+    screen->showTab(ItemsScreen::GodownsTab);
     auto* movements = child<QListView>(screen, "movementRows");
     ASSERT_EQ(movements->model()->rowCount(), 1);
     EXPECT_EQ(movements->model()->index(0, 0).data().toString(), "ADD 10 • it_2");
