@@ -8,6 +8,7 @@
 #include "../screens/screen_test_store.h"
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/shell/app_shell.h"
+#include "theme/app_theme.h"
 #include "widgets/message_bar.h"
 
 namespace {
@@ -32,6 +33,22 @@ TEST(TamberloApp, ThemeFollowsTheStoredMode) {
     app.store().toggleThemeMode();
     EXPECT_TRUE(app.darkShown());
     EXPECT_EQ(app.page(), RootPage::Shell);
+}
+
+// Toggling back and forth must not grow the style sheet: it is set whole for each theme.
+TEST(TamberloApp, ThemeToggleSetsTheStyleSheetInsteadOfAppending) {
+    TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
+    app.store().skipOnboarding();
+    app.resize(1200, 800);
+    const QString light = app.styleSheet();
+    EXPECT_EQ(light, AppTheme::styleSheet(AppTheme::light()));
+    EXPECT_TRUE(light.contains(QStringLiteral("QWidget#tamberloApp")));
+    app.store().toggleThemeMode();
+    const QString dark = app.styleSheet();
+    EXPECT_EQ(dark, AppTheme::styleSheet(AppTheme::dark()));
+    app.store().toggleThemeMode();
+    EXPECT_EQ(app.styleSheet(), light);
 }
 
 TEST(TamberloApp, TheLockAsksForThePinOnceAProcess) {

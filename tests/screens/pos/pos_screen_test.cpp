@@ -393,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
     Widths, PosPictures,
     ::testing::Values(PictureCase{"phone_light", 420, false, false}, PictureCase{"phone_cart_light", 420, false, true},
                       PictureCase{"phone_dark", 420, true, false}, PictureCase{"phone_cart_dark", 420, true, true},
+                      PictureCase{"narrow_rail_light", 860, false, false}, PictureCase{"narrow_rail_cart_dark", 860, true, true},
                       PictureCase{"tablet_light", 1000, false, false}, PictureCase{"tablet_dark", 1000, true, false},
                       PictureCase{"tablet_cart_dark", 1000, true, true},
                       PictureCase{"desktop_light", 1400, false, false}, PictureCase{"desktop_dark", 1400, true, false}),
