@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
@@ -330,6 +331,17 @@ private:
     bool signInReplacing_ = false;
     QString safetyBackupFolder_;
     std::optional<QString> lastSafetyBackup_;
+
+    // Each party's documents and payments of the active firm, in the views' order.
+    struct PartyIndex {
+        bool valid = false;
+        RecordView<BusinessDocument> documentsOf;
+        RecordView<PaymentRecord> paymentsOf;
+        std::unordered_map<QString, PartyBooks::Documents> documents;
+        std::unordered_map<QString, PartyBooks::Payments> payments;
+    };
+    const PartyIndex& partyIndex() const;
+    mutable PartyIndex partyIndex_;
 
     mutable AllocationIndex allocations_;
     mutable std::uint64_t allocationsRevision_ = 0;
