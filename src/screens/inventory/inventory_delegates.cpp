@@ -25,6 +25,11 @@ const QColor vipViolet = QColor::fromRgba(0xFF5B34B8);
 
 const QWidget* widgetOf(const QStyleOptionViewItem& option) { return option.widget; }
 
+// The fixed tints are deep; on the dark surface they are lifted toward the text colour to stay legible.
+QColor legible(const QColor& tint, const QWidget* w, qreal lift) {
+    return AppPalette::isDark(w) ? AppPalette::lerp(tint, AppPalette::text(w), lift) : tint;
+}
+
 // The card's box inside the row, leaving the gap below it.
 QRectF cardBox(const QRect& row) { return QRectF(row).adjusted(2, 0, -2, -cardGap); }
 
@@ -174,7 +179,7 @@ void ItemCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const QRectF figureBox(right - figures, box.top() + pad + 4, figures, 44);
     drawLine(p, QRectF(figureBox.left(), figureBox.top(), figures, 22), price, priceFont, text, Qt::AlignRight | Qt::AlignVCenter);
     const bool good = item->isService || item->currentStock > item->minStockAlert;
-    drawLine(p, QRectF(figureBox.left(), figureBox.top() + 22, figures, 20), stock, stockFont, good ? stockGreen : stockRed,
+    drawLine(p, QRectF(figureBox.left(), figureBox.top() + 22, figures, 20), stock, stockFont, legible(good ? stockGreen : stockRed, w, 0.3),
              Qt::AlignRight | Qt::AlignVCenter);
 
     // Badge and name, then the category line.
@@ -237,8 +242,8 @@ void PriceRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         QColor color;
     };
     const Tag tags[] = {{QStringLiteral("MRP"), item->salePrice, AppPalette::text(w)},
-                        {QStringLiteral("Wholesale"), item->wholesalePrice, wholesaleBlue},
-                        {QStringLiteral("VIP"), item->vipPrice, vipViolet},
+                        {QStringLiteral("Wholesale"), item->wholesalePrice, legible(wholesaleBlue, w, 0.45)},
+                        {QStringLiteral("VIP"), item->vipPrice, legible(vipViolet, w, 0.45)},
                         {QStringLiteral("Cost"), item->purchasePrice, AppPalette::muted(w)}};
     qreal tagsWidth = 0;
     for (const Tag& t : tags) tagsWidth += tagWidth(t.label, t.amount);

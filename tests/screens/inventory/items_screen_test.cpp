@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -269,6 +270,9 @@ TEST_F(ItemsScreenTest, RateListPrintsTheListedItemsAsADocument) {
     EXPECT_EQ(printer.requests[0].kind, RecordingHostServices::Request::Kind::Print);
     EXPECT_EQ(printer.requests[0].name, "Document");
     EXPECT_TRUE(printer.requests[0].bytes.startsWith("%PDF"));
+    QFile file(screenGalleryDir() + "/inventory_rate_list.pdf");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(printer.requests[0].bytes);
 }
 
 TEST_F(ItemsScreenTest, TheCardsMenuButtonOpensTheItemsMenu) {
