@@ -83,15 +83,6 @@ bool passes(const Party& party, double balance, PartySegment segment, const QStr
     return false;
 }
 
-std::vector<RecordPtr<Party>> filtered(const std::vector<RecordPtr<Party>>& parties,
-                                       const QHash<QString, double>& balances, PartySegment segment,
-                                       const QString& query) {
-    std::vector<RecordPtr<Party>> out;
-    for (const auto& p : parties)
-        if (passes(*p, balances.value(p->id, 0.0), segment, query)) out.push_back(p);
-    return out;
-}
-
 RecordPtr<Party> shownParty(const std::vector<RecordPtr<Party>>& listed, const QString& chosenId) {
     if (listed.empty()) return nullptr;
     if (!chosenId.isEmpty()) {

@@ -39,10 +39,6 @@ std::optional<QColor> sideColor(BalanceSide side);
 // Whether a party with this balance passes the segment and the search. The query is matched,
 // untrimmed and case-blind, against the name, phone, group and state.
 bool passes(const Party& party, double balance, PartySegment segment, const QString& query);
-// The parties, in the order given, that pass.
-std::vector<RecordPtr<Party>> filtered(const std::vector<RecordPtr<Party>>& parties,
-                                       const QHash<QString, double>& balances, PartySegment segment,
-                                       const QString& query);
 // The party the detail shows: the chosen one when it is listed, else the first listed, else none.
 RecordPtr<Party> shownParty(const std::vector<RecordPtr<Party>>& listed, const QString& chosenId);
 

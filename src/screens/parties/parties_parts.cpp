@@ -57,7 +57,9 @@ void PartyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool isDark = dark(option);
     const auto& c = AppPalette::colors(isDark);
     const QRectF row = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -gap - 0.5);
-    const bool shown = markShown && index.data(PartyListModel::ShownRole).toBool();
+    const bool shown = isShown && isShown(index);
+    const auto cell = [&index](int column, int role = Qt::DisplayRole) { return index.siblingAtColumn(column).data(role); };
+    const QString name = cell(PartyListTable::NameColumn).toString();
     const bool hovered = option.state & QStyle::State_MouseOver;
     QColor fill = c.surface;
     if (shown) fill = AppPalette::lerp(c.surface, c.primaryAccent, 0.08);
@@ -79,40 +81,42 @@ void PartyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     p.drawEllipse(badge);
     p.setPen(isDark ? c.primaryAccent.lighter(150) : c.primaryAccent);
     p.setFont(AppTheme::font(15, 700));
-    p.drawText(badge, Qt::AlignCenter, index.data(PartyListModel::BadgeRole).toString());
+    p.drawText(badge, Qt::AlignCenter, PartyRules::badgeLetter(name));
 
     // Amount and side at the right.
     const int rightWidth = 128;
     const QRect right(body.right() - rightWidth, body.top(), rightWidth, body.height());
-    const auto side = BalanceSide(index.data(PartyListModel::SideRole).toInt());
+    const auto side = PartyRules::sideOf(cell(PartyListTable::BalanceColumn, TableRoles::Amount).toDouble());
     const auto sideColor = PartyRules::sideColor(side);
     p.setFont(AppTheme::tabular(AppTheme::font(14, 700)));
     p.setPen(sideColor ? readable(*sideColor, isDark) : c.muted);
     drawElided(p, QRect(right.left(), right.top() + 2, right.width(), 22),
-               index.data(PartyListModel::AmountRole).toString(), Qt::AlignRight);
+               cell(PartyListTable::BalanceColumn).toString(), Qt::AlignRight);
     p.setFont(AppTheme::font(11, 600));
     p.setPen(c.muted);
     drawElided(p, QRect(right.left(), right.top() + 26, right.width(), 18),
-               index.data(PartyListModel::SideLabelRole).toString(), Qt::AlignRight);
+               cell(PartyListTable::SideColumn).toString(), Qt::AlignRight);
 
     // Name and second line.
     const QRect text(int(badge.right()) + 12, body.top(), right.left() - int(badge.right()) - 20, body.height());
     p.setFont(AppTheme::font(14, 600));
     p.setPen(c.text);
-    drawElided(p, QRect(text.left(), text.top() + 2, text.width(), 22), index.data(Qt::DisplayRole).toString(),
-               Qt::AlignLeft);
+    drawElided(p, QRect(text.left(), text.top() + 2, text.width(), 22), name, Qt::AlignLeft);
+    const QString dot = QStringLiteral(" • ");
+    const QString subtitle = cell(PartyListTable::GroupColumn).toString() + dot +
+                             cell(PartyListTable::StateColumn).toString() + dot +
+                             cell(PartyListTable::PhoneColumn).toString();
     p.setFont(AppTheme::font(12));
     p.setPen(c.muted);
-    drawElided(p, QRect(text.left(), text.top() + 26, text.width(), 18),
-               index.data(PartyListModel::SubtitleRole).toString(), Qt::AlignLeft);
+    drawElided(p, QRect(text.left(), text.top() + 26, text.width(), 18), subtitle, Qt::AlignLeft);
     p.restore();
 }
 
 // ---- Ledger rows
 
 QSize LedgerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const bool both = !index.data(LedgerListModel::DebitRole).toString().isEmpty() &&
-                      !index.data(LedgerListModel::CreditRole).toString().isEmpty();
+    const bool both = !index.siblingAtColumn(PartyLedgerTable::DebitColumn).data().toString().isEmpty() &&
+                      !index.siblingAtColumn(PartyLedgerTable::CreditColumn).data().toString().isEmpty();
     return {option.rect.width(), both ? 76 : 60};
 }
 
@@ -123,7 +127,8 @@ void LedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool isDark = dark(option);
     const auto& c = AppPalette::colors(isDark);
     const QRect row = option.rect;
-    const bool opens = index.data(LedgerListModel::OpensRole).toBool();
+    const auto cell = [&index](int column) { return index.siblingAtColumn(column).data().toString(); };
+    const bool opens = this->opens && this->opens(index.row());
     if (opens && (option.state & QStyle::State_MouseOver)) {
         p.setPen(Qt::NoPen);
         p.setBrush(c.surfaceAlt);
@@ -145,8 +150,8 @@ void LedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect right(body.right() - rightWidth, body.top(), rightWidth, body.height());
     QStringList lines;
     QList<QColor> colors;
-    const QString debit = index.data(LedgerListModel::DebitRole).toString();
-    const QString credit = index.data(LedgerListModel::CreditRole).toString();
+    const QString debit = cell(PartyLedgerTable::DebitColumn);
+    const QString credit = cell(PartyLedgerTable::CreditColumn);
     if (!debit.isEmpty()) {
         lines << debit;
         colors << readable(QColor::fromRgba(0xFF047857), isDark);
@@ -155,7 +160,7 @@ void LedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         lines << credit;
         colors << readable(QColor::fromRgba(0xFF0A847A), isDark);
     }
-    lines << index.data(LedgerListModel::BalanceTextRole).toString();
+    lines << cell(PartyLedgerTable::BalanceColumn);
     colors << c.muted;
     int y = right.top();
     for (int i = 0; i < lines.size(); ++i) {
@@ -169,12 +174,12 @@ void LedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect left(body.left(), body.top(), right.left() - body.left() - 12, body.height());
     p.setFont(AppTheme::font(13, 700));
     p.setPen(c.text);
-    drawElided(p, QRect(left.left(), left.top(), left.width(), 20), index.data(Qt::DisplayRole).toString(),
+    drawElided(p, QRect(left.left(), left.top(), left.width(), 20), cell(PartyLedgerTable::HeadingColumn),
                Qt::AlignLeft);
     p.setFont(AppTheme::font(12));
     p.setPen(c.muted);
-    drawElided(p, QRect(left.left(), left.top() + 22, left.width(), 18),
-               index.data(LedgerListModel::DetailRole).toString(), Qt::AlignLeft);
+    drawElided(p, QRect(left.left(), left.top() + 22, left.width(), 18), cell(PartyLedgerTable::DetailColumn),
+               Qt::AlignLeft);
     p.restore();
 }
 

@@ -2,6 +2,7 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 // The pieces of the parties module: a list view that reports a chosen row, the delegates of the
@@ -26,8 +27,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int rowHeight = 64;
     static constexpr int gap = 8;
-    // Whether the shown party's row is marked (the two-pane layout).
-    bool markShown = true;
+    // Whether a row is the shown party's, marked in the two-pane layout; none marks nothing.
+    std::function<bool(const QModelIndex&)> isShown;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
@@ -36,6 +37,8 @@ public:
 class LedgerRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // Whether tapping the row opens a document; such rows light up under the pointer.
+    std::function<bool(int row)> opens;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

@@ -26,9 +26,7 @@
 
 PartiesScreen::PartiesScreen(AppStore& store, QWidget* parent) : QWidget(parent), store_(store), backend_(store) {
     setObjectName(QStringLiteral("partiesScreen"));
-    model_ = new PartyListModel(this);
-    proxy_ = new PartyFilterProxy(this);
-    proxy_->setSourceModel(model_);
+    table_ = std::make_unique<PartyListTable>(store_, backend_, this);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +79,7 @@ QWidget* PartiesScreen::buildListColumn() {
     search_->setClearButtonEnabled(true);
     search_->setMinimumHeight(40);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        proxy_->setQuery(text);
+        table_->setQuery(text);
         refresh();
     });
     top->addWidget(search_, 1);
@@ -129,8 +127,13 @@ QWidget* PartiesScreen::buildListColumn() {
     list_ = new PartyListView(listStack_);
     list_->setObjectName(QStringLiteral("partiesList"));
     rowDelegate_ = new PartyRowDelegate(list_);
+    rowDelegate_->isShown = [this](const QModelIndex& index) {
+        if (!twoPanes_ || shownId_.isEmpty()) return false;
+        const auto party = table_->partyAt(index.row());
+        return party && party->id == shownId_;
+    };
     list_->setItemDelegate(rowDelegate_);
-    list_->setModel(proxy_);
+    list_->setModel(table_->proxy());
     connect(list_, &PartyListView::chosen, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     noMatches_ = new EmptyStateView(AppIcon::People, QStringLiteral("No matching parties"),
@@ -204,28 +207,25 @@ void PartiesScreen::applyWidth(int width) {
     }
     divider_->setVisible(two);
     detailStack_->setVisible(two);
-    rowDelegate_->markShown = two;
     refreshDetail();
     list_->viewport()->update();
 }
 
-std::vector<RecordPtr<Party>> PartiesScreen::listed() const { return proxy_->listed(); }
+std::vector<RecordPtr<Party>> PartiesScreen::listed() const { return table_->listed(); }
 
 RecordPtr<Party> PartiesScreen::shownParty() const { return PartyRules::shownParty(listed(), selectedId_); }
 
 void PartiesScreen::setSegment(PartySegment segment) {
     if (auto* chip = chips_->button(int(segment))) chip->setChecked(true);
-    proxy_->setSegment(segment);
+    table_->setSegment(segment);
     refresh();
 }
 
 void PartiesScreen::refresh() {
-    const auto parties = backend_.parties();
-    model_->setRows(parties.rows(), backend_.balances());
     const bool mayAdd = offers(backend_, PartyAction::AddParty);
     add_->setVisible(mayAdd);
     if (auto* action = noMatches_->actionButton()) action->setVisible(mayAdd);
-    listStack_->setCurrentIndex(proxy_->rowCount() == 0 ? 1 : 0);
+    listStack_->setCurrentIndex(table_->proxy()->rowCount() == 0 ? 1 : 0);
     refreshDetail();
     if (showsPartyPage()) {
         // The page keeps the record it opened with; only the figures are read again.
@@ -235,7 +235,11 @@ void PartiesScreen::refresh() {
 
 void PartiesScreen::refreshDetail() {
     const auto shown = shownParty();
-    model_->setShownId(shown ? shown->id : QString());
+    const QString shownId = shown ? shown->id : QString();
+    if (shownId != shownId_) {
+        shownId_ = shownId;
+        list_->viewport()->update();
+    }
     if (!twoPanes_) return;
     if (!shown) {
         detailStack_->setCurrentWidget(noParty_);
@@ -246,15 +250,11 @@ void PartiesScreen::refreshDetail() {
 }
 
 void PartiesScreen::chooseRow(int row) {
-    const auto proxyIndex = proxy_->index(row, 0);
-    const auto party = model_->party(proxy_->mapToSource(proxyIndex).row());
+    const auto party = table_->partyAt(row);
     if (!party) return;
     selectedId_ = party->id;
-    if (twoPanes_) refreshDetail();
-    else {
-        model_->setShownId(shownParty() ? shownParty()->id : QString());
-        showPartyPage(*party);
-    }
+    refreshDetail();
+    if (!twoPanes_) showPartyPage(*party);
 }
 
 void PartiesScreen::showPartyPage(const Party& party) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "screens/parties/app_store_parties_backend.h"
@@ -8,8 +9,7 @@
 
 class EmptyStateView;
 class PartyDetailView;
-class PartyFilterProxy;
-class PartyListModel;
+class PartyListTable;
 class PartyListView;
 class PartyRowDelegate;
 class PaneDivider;
@@ -63,9 +63,9 @@ private:
 
     AppStore& store_;
     AppStorePartiesBackend backend_;
-    PartyListModel* model_ = nullptr;
-    PartyFilterProxy* proxy_ = nullptr;
+    std::unique_ptr<PartyListTable> table_;
     QString selectedId_;
+    QString shownId_;
     bool twoPanes_ = true;
     bool layoutKnown_ = false;
 

@@ -67,6 +67,8 @@ QPushButton* PartyDetailView::actionButton(const QString& name, AppIcon icon, co
     return button;
 }
 
+PartyDetailView::~PartyDetailView() = default;
+
 void PartyDetailView::buildSummary(QWidget* body) {
     auto* content = new QVBoxLayout;
     content->setSpacing(10);
@@ -176,12 +178,14 @@ void PartyDetailView::buildLedger(QWidget* body) {
     empty->setText(PartyLedgerText::empty);
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(90);
-    ledger_ = new LedgerListModel(this);
+    ledger_ = std::make_unique<PartyLedgerTable>(this);
     ledgerView_ = new PartyListView(ledgerStack_);
     ledgerView_->setObjectName(QStringLiteral("partyLedger"));
     ledgerView_->setUniformItemSizes(false);
-    ledgerView_->setItemDelegate(new LedgerRowDelegate(ledgerView_));
-    ledgerView_->setModel(ledger_);
+    auto* delegate = new LedgerRowDelegate(ledgerView_);
+    delegate->opens = [this](int row) { return ledger_->opens(row); };
+    ledgerView_->setItemDelegate(delegate);
+    ledgerView_->setModel(ledger_->model());
     ledgerView_->setMinimumHeight(320);
     connect(ledgerView_, &PartyListView::chosen, this, [this](const QModelIndex& index) { openLedgerRow(index.row()); });
     ledgerStack_->addWidget(empty);
@@ -240,7 +244,7 @@ void PartyDetailView::refresh() {
 
     ledger_->setRows(backend_.partyLedger(party_.id),
                      [this](const QString& id) { return backend_.document(id).has_value(); });
-    const std::size_t rows = ledger_->oldestFirst().size();
+    const std::size_t rows = ledger_->size();
     if (rows != ledgerRows_) {
         ledgerRows_ = rows;
         delete ledgerHeader_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QScrollArea>
 #include <functional>
+#include <memory>
 
 #include "screens/parties/parties_backend.h"
 #include "widgets/app_icon.h"
@@ -8,7 +9,7 @@
 class AppStore;
 class ColouredText;
 class CreditBar;
-class LedgerListModel;
+class PartyLedgerTable;
 class PartyListView;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,7 @@ class PartyDetailView : public QScrollArea {
 public:
     PartyDetailView(AppStore& store, PartiesBackend& backend, std::function<void(const Party&)> onEdit,
                     std::function<void(const Party&, double)> onReminder, QWidget* parent = nullptr);
+    ~PartyDetailView() override;
 
     void setParty(const Party& party);
     const Party& party() const { return party_; }
@@ -31,7 +33,7 @@ public:
     void refresh();
 
     double balance() const { return balance_; }
-    LedgerListModel* ledgerModel() const { return ledger_; }
+    const PartyLedgerTable& ledger() const { return *ledger_; }
     // Builds the statement of the rows and balance on show and hands it to the printer.
     void printStatement();
     // Opens the invoice preview for a ledger row that names a document.
@@ -71,5 +73,5 @@ private:
     std::size_t ledgerRows_ = std::size_t(-1);
     QStackedWidget* ledgerStack_ = nullptr;
     PartyListView* ledgerView_ = nullptr;
-    LedgerListModel* ledger_ = nullptr;
+    std::unique_ptr<PartyLedgerTable> ledger_;
 };

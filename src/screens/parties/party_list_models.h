@@ -1,82 +1,71 @@
 #pragma once
-#include <QAbstractListModel>
-#include <QHash>
-#include <QSortFilterProxyModel>
+#include <QObject>
 #include <functional>
 #include <vector>
 
-#include "screens/parties/parties_model.h"
+#include "screens/common/record_table_model.h"
+#include "screens/common/table_filter_proxy.h"
+#include "screens/parties/parties_backend.h"
 
-// The module's two lists as item models: every party of the firm with its balance, filtered by a
-// proxy for the segment and the search, and one party's ledger, newest row first. Each resets
-// only when its rows changed, so a store change that touched neither keeps the view's place.
+// The module's two lists as table models of the screens' kind: every party of the firm with
+// its balance behind a filter proxy for the segment and the search, and one party's ledger,
+// newest row first. Both reset only when their rows changed.
 
-class PartyListModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    enum Role {
-        IdRole = Qt::UserRole + 1,
-        SubtitleRole,
-        BadgeRole,
-        BalanceRole,   // the signed balance, a double
-        AmountRole,    // |balance| as currency
-        SideLabelRole, // "To Receive", "To Pay", "Settled"
-        SideRole,      // BalanceSide as an int
-        ShownRole,     // the row the detail shows
-    };
-
-    explicit PartyListModel(QObject* parent = nullptr);
-    void setRows(std::vector<RecordPtr<Party>> parties, QHash<QString, double> balances);
-    // Marks the row of this party as the shown one.
-    void setShownId(const QString& id);
-    RecordPtr<Party> party(int row) const;
-    double balanceOf(const QString& id) const { return balances_.value(id, 0.0); }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    std::vector<RecordPtr<Party>> rows_;
-    QHash<QString, double> balances_;
-    QString shownId_;
+// A party and its balance, computed together so the row draws and filters on one figure.
+struct PartyRow {
+    RecordPtr<Party> party;
+    double balance = 0;
+    bool operator==(const PartyRow&) const = default;
 };
 
-class PartyFilterProxy : public QSortFilterProxyModel {
-    Q_OBJECT
+class PartyListTable {
 public:
-    explicit PartyFilterProxy(QObject* parent = nullptr);
+    // The columns; the search looks in the first four (name, phone, group, state).
+    enum Column { NameColumn, PhoneColumn, GroupColumn, StateColumn, BalanceColumn, SideColumn };
+
+    // Follows the store: the rows are computed again when its parties, documents or payments change.
+    PartyListTable(AppStore& store, PartiesBackend& backend, QObject* parent);
+
+    RowTableModel<PartyRow>* model() const { return model_; }
+    TableFilterProxy* proxy() const { return proxy_; }
     void setSegment(PartySegment segment);
     void setQuery(const QString& query);
     PartySegment segment() const { return segment_; }
-    const QString& query() const { return query_; }
-    // The parties that pass, in the source's order.
-    std::vector<RecordPtr<Party>> listed() const;
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // The parties that pass, in the store's order.
+    std::vector<RecordPtr<Party>> listed() const;
+    // The party of a row of the proxy, or null.
+    RecordPtr<Party> partyAt(int proxyRow) const;
 
 private:
+    RowTableModel<PartyRow>* model_ = nullptr;
+    TableFilterProxy* proxy_ = nullptr;
     PartySegment segment_ = PartySegment::All;
-    QString query_;
 };
 
-class LedgerListModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    enum Role { DetailRole = Qt::UserRole + 1, DebitRole, CreditRole, BalanceTextRole, DocIdRole, OpensRole };
+// A ledger entry and whether tapping it opens a document.
+struct LedgerRow {
+    LedgerEntry entry;
+    bool opens = false;
+    bool operator==(const LedgerRow& other) const;
+};
 
-    explicit LedgerListModel(QObject* parent = nullptr);
-    // `rows` oldest first, as the store gives them; `opens` tells which document ids still exist.
-    void setRows(std::vector<LedgerEntry> rows, const std::function<bool(const QString&)>& opens);
-    const std::vector<LedgerEntry>& oldestFirst() const { return rows_; }
+class PartyLedgerTable {
+public:
+    enum Column { HeadingColumn, DetailColumn, DebitColumn, CreditColumn, BalanceColumn };
+
+    explicit PartyLedgerTable(QObject* parent);
+    RowTableModel<LedgerRow>* model() const { return model_; }
+
+    // `entries` oldest first, as the store gives them; `exists` tells which documents are there.
+    void setRows(std::vector<LedgerEntry> entries, const std::function<bool(const QString&)>& exists);
+    const std::vector<LedgerEntry>& oldestFirst() const { return oldestFirst_; }
+    std::size_t size() const { return oldestFirst_.size(); }
     // The document a row opens, or empty when the row does not react.
     QString docIdAt(int row) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    bool opens(int row) const;
 
 private:
-    const LedgerEntry* entry(int row) const;
-    std::vector<LedgerEntry> rows_;
-    std::vector<bool> opens_;  // by position in rows_
+    RowTableModel<LedgerRow>* model_ = nullptr;
+    std::vector<LedgerEntry> oldestFirst_;
 };

@@ -46,20 +46,9 @@ TEST_P(PartyFilter, ListsThePartiesThatPass) {
         {"p_ravi", 300}, {"p_asha", 0.01}, {"p_press", -1500}, {"p_kiran", -0.01}, {"p_depot", 0.02}};
 
     QStringList ids;
-    for (const auto& p : PartyRules::filtered(parties, balances, c.segment, c.query)) ids << p->id;
+    for (const auto& p : parties)
+        if (PartyRules::passes(*p, balances.value(p->id), c.segment, c.query)) ids << p->id;
     EXPECT_EQ(ids, c.ids);
-
-    // The proxy over the list model lists the same parties.
-    PartyListModel source;
-    QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    source.setRows(parties, balances);
-    PartyFilterProxy proxy;
-    proxy.setSourceModel(&source);
-    proxy.setSegment(c.segment);
-    proxy.setQuery(c.query);
-    QStringList viaProxy;
-    for (const auto& p : proxy.listed()) viaProxy << p->id;
-    EXPECT_EQ(viaProxy, c.ids);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,6 +67,44 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"query_is_not_trimmed", PartySegment::All, " ravi", {}},
         FilterCase{"segment_and_search_together", PartySegment::Suppliers, "kiran", {"p_kiran"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The list's proxy over the store: the segment and the search together, in the store's order.
+TEST(PartyListTable, FiltersTheStoresParties) {
+    auto store = loadedStore();
+    ASSERT_TRUE(store->importBackupJson(books()));
+    AppStorePartiesBackend backend(*store);
+    QObject owner;
+    PartyListTable table(*store, backend, &owner);
+    QAbstractItemModelTester tester(table.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto ids = [&] {
+        QStringList out;
+        for (const auto& p : table.listed()) out << p->id;
+        return out;
+    };
+    EXPECT_EQ(ids(), (QStringList{"p_ravi", "p_asha", "p_press", "p_kiran", "p_depot"}));
+    table.setSegment(PartySegment::ToReceive);
+    EXPECT_EQ(ids(), (QStringList{"p_ravi", "p_kiran"}));
+    table.setQuery("KIR");
+    EXPECT_EQ(ids(), QStringList{"p_kiran"});
+    table.setSegment(PartySegment::All);
+    table.setQuery("maha");
+    EXPECT_EQ(ids(), (QStringList{"p_ravi", "p_asha", "p_press", "p_kiran"}));
+
+    // A payment that settles Ravi moves him out of "To Receive" without touching the parties.
+    table.setQuery("");
+    table.setSegment(PartySegment::ToReceive);
+    AppStore::PaymentRequest pay;
+    pay.type = "payment_in";
+    pay.partyId = "p_ravi";
+    pay.amount = 300;
+    pay.paymentMode = "Cash";
+    store->recordPayment(pay);
+    EXPECT_EQ(ids(), QStringList{"p_kiran"});
+    const auto* model = table.model();
+    EXPECT_EQ(model->data(model->index(0, PartyListTable::BalanceColumn)).toString(), QString::fromUtf8("₹0.00"));
+    EXPECT_EQ(model->data(model->index(2, PartyListTable::BalanceColumn)).toString(), QString::fromUtf8("₹1,500.00"));
+    EXPECT_EQ(model->data(model->index(2, PartyListTable::SideColumn)).toString(), "To Pay");
+}
 
 TEST(PartyShown, FallsBackToTheFirstListedParty) {
     const auto a = std::make_shared<const Party>(party("a", "A", "customer", 0));
@@ -187,45 +214,49 @@ TEST(PartyLedgerView, ListsTheExampleNewestFirst) {
     ASSERT_TRUE(store->importBackupJson(books()));
     AppStorePartiesBackend backend(*store);
 
-    LedgerListModel model;
+    QObject owner;
+    PartyLedgerTable ledger(&owner);
+    auto& model = *ledger.model();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRows(backend.partyLedger("p_ravi"), [&](const QString& id) { return backend.document(id).has_value(); });
+    ledger.setRows(backend.partyLedger("p_ravi"), [&](const QString& id) { return backend.document(id).has_value(); });
     ASSERT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(PartyLedgerText::heading(std::size_t(model.rowCount())), "Party Transaction Ledger (2)");
+    EXPECT_EQ(PartyLedgerText::heading(ledger.size()), "Party Transaction Ledger (2)");
 
-    const auto at = [&](int row, int role) { return model.data(model.index(row), role).toString(); };
-    EXPECT_EQ(at(0, Qt::DisplayRole), QString::fromUtf8("Payment In • PAY-IN-001"));
-    EXPECT_EQ(at(0, LedgerListModel::DetailRole), QString::fromUtf8("05 Mar 2026 • UPI • 4471"));
-    EXPECT_EQ(at(0, LedgerListModel::DebitRole), "");
-    EXPECT_EQ(at(0, LedgerListModel::CreditRole), QString::fromUtf8("-₹500.00 Cr"));
-    EXPECT_EQ(at(0, LedgerListModel::BalanceTextRole), QString::fromUtf8("Bal: ₹300.00 Dr"));
-    EXPECT_EQ(model.docIdAt(0), "");
+    const auto at = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
+    EXPECT_EQ(at(0, PartyLedgerTable::HeadingColumn), QString::fromUtf8("Payment In • PAY-IN-001"));
+    EXPECT_EQ(at(0, PartyLedgerTable::DetailColumn), QString::fromUtf8("05 Mar 2026 • UPI • 4471"));
+    EXPECT_EQ(at(0, PartyLedgerTable::DebitColumn), "");
+    EXPECT_EQ(at(0, PartyLedgerTable::CreditColumn), QString::fromUtf8("-₹500.00 Cr"));
+    EXPECT_EQ(at(0, PartyLedgerTable::BalanceColumn), QString::fromUtf8("Bal: ₹300.00 Dr"));
+    EXPECT_EQ(ledger.docIdAt(0), "");
 
-    EXPECT_EQ(at(1, Qt::DisplayRole), QString::fromUtf8("Tax Invoice • INV-001"));
-    EXPECT_EQ(at(1, LedgerListModel::DetailRole), QString::fromUtf8("02 Mar 2026 • 3 items • PARTIAL"));
-    EXPECT_EQ(at(1, LedgerListModel::DebitRole), QString::fromUtf8("+₹1,000.00 Dr"));
-    EXPECT_EQ(at(1, LedgerListModel::CreditRole), QString::fromUtf8("-₹200.00 Cr"));
-    EXPECT_EQ(at(1, LedgerListModel::BalanceTextRole), QString::fromUtf8("Bal: ₹800.00 Dr"));
-    EXPECT_EQ(model.docIdAt(1), "inv_1");
+    EXPECT_EQ(at(1, PartyLedgerTable::HeadingColumn), QString::fromUtf8("Tax Invoice • INV-001"));
+    EXPECT_EQ(at(1, PartyLedgerTable::DetailColumn), QString::fromUtf8("02 Mar 2026 • 3 items • PARTIAL"));
+    EXPECT_EQ(at(1, PartyLedgerTable::DebitColumn), QString::fromUtf8("+₹1,000.00 Dr"));
+    EXPECT_EQ(at(1, PartyLedgerTable::CreditColumn), QString::fromUtf8("-₹200.00 Cr"));
+    EXPECT_EQ(at(1, PartyLedgerTable::BalanceColumn), QString::fromUtf8("Bal: ₹800.00 Dr"));
+    EXPECT_EQ(ledger.docIdAt(1), "inv_1");
     EXPECT_DOUBLE_EQ(backend.partyBalance("p_ravi"), 300);
     EXPECT_DOUBLE_EQ(backend.balances().value("p_ravi"), 300);
 
     // The statement takes the rows oldest first, as the store gives them.
-    ASSERT_EQ(model.oldestFirst().size(), 2u);
-    EXPECT_EQ(model.oldestFirst().front().ref, "INV-001");
+    ASSERT_EQ(ledger.oldestFirst().size(), 2u);
+    EXPECT_EQ(ledger.oldestFirst().front().ref, "INV-001");
 }
 
 TEST(PartyLedgerView, RowsOfGoneDocumentsDoNotOpen) {
     LedgerEntry opening{DateTime::local(2026, 1, 1, 9, 0), "OPENING", "Opening Balance", "To Pay", 0, 500, -500, {}};
     LedgerEntry gone{DateTime::local(2026, 1, 2, 9, 0), "INV-9", "Tax Invoice", "1 items • UNPAID", 500, 0, 0,
                      QString("inv_gone")};
-    LedgerListModel model;
-    model.setRows({opening, gone}, [](const QString&) { return false; });
-    EXPECT_EQ(model.docIdAt(0), "");
-    EXPECT_EQ(model.docIdAt(1), "");
+    QObject owner;
+    PartyLedgerTable ledger(&owner);
+    ledger.setRows({opening, gone}, [](const QString&) { return false; });
+    EXPECT_EQ(ledger.docIdAt(0), "");
+    EXPECT_EQ(ledger.docIdAt(1), "");
     // A running balance of 0 reads as Dr, a negative one as Cr.
-    EXPECT_EQ(model.data(model.index(0), LedgerListModel::BalanceTextRole).toString(), QString::fromUtf8("Bal: ₹0.00 Dr"));
-    EXPECT_EQ(model.data(model.index(1), LedgerListModel::BalanceTextRole).toString(), QString::fromUtf8("Bal: ₹500.00 Cr"));
+    const auto& model = *ledger.model();
+    EXPECT_EQ(model.data(model.index(0, PartyLedgerTable::BalanceColumn)).toString(), QString::fromUtf8("Bal: ₹0.00 Dr"));
+    EXPECT_EQ(model.data(model.index(1, PartyLedgerTable::BalanceColumn)).toString(), QString::fromUtf8("Bal: ₹500.00 Cr"));
 }
 
 // ---- Party editor
