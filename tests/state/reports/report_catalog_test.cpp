@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include "state/reports/report_catalog.h"
@@ -7,8 +8,9 @@
 
 namespace {
 
-// Thursday 5 March 2026, 14:00 local.
-const DateTime now = DateTime::local(2026, 3, 5, 14, 0);
+// Thursday 5 March 2026, 14:00 local. Taken when asked: the zone is set when the tests start,
+// after static values are made.
+DateTime nowAt() { return DateTime::local(2026, 3, 5, 14, 0); }
 
 template <class T>
 RecordView<T> viewOf(std::vector<T> records) {
@@ -75,7 +77,7 @@ ReportBooks books() {
 
 ReportTable run(ReportId id, ReportPeriod period) {
     const auto& report = ReportCatalog::of(id);
-    return ReportCatalog::run(report, books(), ReportQuery::of(report.title, period, now));
+    return ReportCatalog::run(report, books(), ReportQuery::of(report.title, period, nowAt()));
 }
 
 QStringList column(const ReportTable& t, int c) {
@@ -114,7 +116,7 @@ TEST(ReportCatalog, EveryBuiltReportGivesOneCellPerColumnInEveryPeriod) {
     for (const auto& report : ReportCatalog::all()) {
         if (report.compute == nullptr) continue;
         for (const ReportPeriod period : allReportPeriods) {
-            const auto t = ReportCatalog::run(report, books(), ReportQuery::of(report.title, period, now));
+            const auto t = ReportCatalog::run(report, books(), ReportQuery::of(report.title, period, nowAt()));
             EXPECT_EQ(t.columns, report.columns);
             for (const auto& row : t.rows) EXPECT_EQ(row.size(), report.columns.size()) << report.title.toStdString();
         }
@@ -132,7 +134,7 @@ TEST(ReportCatalog, AReportNotBuiltYetKeepsItsTitleAndHasNoRows) {
 struct PeriodCase {
     const char* name;
     ReportPeriod period;
-    std::optional<DateTime> start;
+    std::function<std::optional<DateTime>()> start;
 };
 std::ostream& operator<<(std::ostream& os, const PeriodCase& c) { return os << c.name; }
 class PeriodStart : public ::testing::TestWithParam<PeriodCase> {};
@@ -140,17 +142,20 @@ class PeriodStart : public ::testing::TestWithParam<PeriodCase> {};
 TEST_P(PeriodStart, StartsWhereThePeriodChoiceSays) {
     const auto& c = GetParam();
     const DateTime at = DateTime::local(2026, 3, 5, 14, 0, 7, 250);
-    EXPECT_EQ(reportPeriodStart(c.period, at), c.start);
+    EXPECT_EQ(reportPeriodStart(c.period, at), c.start());
     EXPECT_EQ(reportPeriodFromName(reportPeriodName(c.period)), c.period);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Periods, PeriodStart,
-    ::testing::Values(PeriodCase{"TodayAtLocalMidnight", ReportPeriod::today, DateTime::local(2026, 3, 5)},
-                      PeriodCase{"ThisMonthAtTheFirst", ReportPeriod::thisMonth, DateTime::local(2026, 3, 1)},
+    ::testing::Values(PeriodCase{"TodayAtLocalMidnight", ReportPeriod::today,
+                                 [] { return std::optional(DateTime::local(2026, 3, 5)); }},
+                      PeriodCase{"ThisMonthAtTheFirst", ReportPeriod::thisMonth,
+                                 [] { return std::optional(DateTime::local(2026, 3, 1)); }},
                       PeriodCase{"Last30DaysKeepsTheTimeOfDay", ReportPeriod::last30Days,
-                                 DateTime::local(2026, 2, 3, 14, 0, 7, 250)},
-                      PeriodCase{"AllTimeHasNoStart", ReportPeriod::allTime, std::nullopt}),
+                                 [] { return std::optional(DateTime::local(2026, 2, 3, 14, 0, 7, 250)); }},
+                      PeriodCase{"AllTimeHasNoStart", ReportPeriod::allTime,
+                                 [] { return std::optional<DateTime>(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportPeriods, AreOfferedInOrderUnderTheirNames) {
@@ -210,7 +215,7 @@ TEST(SaleReportCells, ShowTheReturnAsPositiveAmountsAndTheStatusInCapitals) {
 TEST(SaleReportCells, AFirmWithoutSalesShowsZeroCards) {
     ReportBooks empty;
     const auto t = ReportCatalog::run(ReportCatalog::of(ReportId::saleReport), empty,
-                                      ReportQuery::of("Sale Report", ReportPeriod::allTime, now));
+                                      ReportQuery::of("Sale Report", ReportPeriod::allTime, nowAt()));
     EXPECT_TRUE(t.rows.empty());
     EXPECT_EQ(t.subtitle, QStringLiteral("0 invoices • All Time"));
     EXPECT_EQ(t.summaryCards, (QStringList{"Net Sales: ₹0.00", "Total GST: ₹0.00", "Received: ₹0.00"}));
