@@ -53,8 +53,29 @@ QString paymentType(bool purchaseMode) {
 
 DocType newDocumentKind(bool purchaseMode) { return purchaseMode ? DocType::purchaseBill : DocType::saleInvoice; }
 
+bool containsLowered(const QString& text, const QString& loweredSearch) {
+    const qsizetype n = loweredSearch.size();
+    if (n == 0) return true;
+    const QChar* hay = text.constData();
+    const QChar* needle = loweredSearch.constData();
+    auto lower = [](QChar c) -> char16_t {
+        const char16_t u = c.unicode();
+        if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+        return QChar::toLower(u);
+    };
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
+        qsizetype j = 0;
+        while (j < n && lower(hay[i + j]) == needle[j].unicode()) ++j;
+        if (j == n) return true;
+    }
+    return false;
+}
+
 bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter) {
-    const DocType t = doc.docType;
+    return matchesTab(doc.docType, doc.isRecurring, filter);
+}
+
+bool matchesTab(DocType t, bool isRecurring, const TransactionFilter& filter) {
     switch (filter.tab) {
     case TransactionTab::All:
         return DocTypeMeta::of(t).isSaleFamily != filter.purchaseMode;
@@ -65,7 +86,7 @@ bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter) {
     case TransactionTab::DeliveryChallans: return t == DocType::deliveryChallan;
     case TransactionTab::Proforma: return t == DocType::proforma;
     case TransactionTab::SaleReturns: return t == DocType::creditNote;
-    case TransactionTab::Recurring: return doc.isRecurring;
+    case TransactionTab::Recurring: return isRecurring;
     case TransactionTab::PurchaseBills: return t == DocType::purchaseBill;
     case TransactionTab::PurchaseOrders: return t == DocType::purchaseOrder;
     case TransactionTab::PurchaseReturns: return t == DocType::debitNote;

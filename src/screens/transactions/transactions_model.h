@@ -43,8 +43,13 @@ QString subtitle(bool purchaseMode);
 QString paymentType(bool purchaseMode);  // "payment_in" for sales, "payment_out" for purchases
 DocType newDocumentKind(bool purchaseMode);
 
+// Whether `text` lower-cased holds `loweredSearch` (already lower-cased), without making the
+// lower-cased copy: lists test it on every row at every typed letter.
+bool containsLowered(const QString& text, const QString& loweredSearch);
+
 // Whether the document belongs under the filter's tab (the search is the list's own).
 bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter);
+bool matchesTab(DocType type, bool isRecurring, const TransactionFilter& filter);
 
 // The titles and texts of an empty list.
 QString emptyTitle(const TransactionFilter& filter);

@@ -51,14 +51,13 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
 
     stack_ = new QStackedWidget(this);
     documents_ = makeTable("documentTable");
-    documents_->setModel(&lists_->documentProxy());
-    documents_->setItemDelegateForColumn(TransactionLists::DocStatus, new StatusPillDelegate(documents_));
-    documents_->setItemDelegateForColumn(TransactionLists::DocTotal, new AmountDelegate(documents_));
-    documents_->setItemDelegateForColumn(TransactionLists::DocDue, new AmountDelegate(documents_));
-    documents_->setColumnHidden(TransactionLists::DocKind, true);
+    documents_->setModel(&lists_->documentModel());
+    documents_->setItemDelegateForColumn(TransactionLists::StatusColumn, new StatusPillDelegate(documents_));
+    documents_->setItemDelegateForColumn(TransactionLists::TotalColumn, new AmountDelegate(documents_));
+    documents_->setItemDelegateForColumn(TransactionLists::DueColumn, new AmountDelegate(documents_));
     payments_ = makeTable("paymentTable");
-    payments_->setModel(&lists_->paymentProxy());
-    payments_->setItemDelegateForColumn(TransactionLists::PayAmount, new AmountDelegate(payments_));
+    payments_->setModel(&lists_->paymentModel());
+    payments_->setItemDelegateForColumn(TransactionLists::PayAmountColumn, new AmountDelegate(payments_));
     emptyHost_ = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(emptyHost_);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +74,7 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
 
     connect(search_, &QLineEdit::textChanged, this, &TransactionsScreen::setSearchText);
     connect(documents_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
-        if (const auto doc = lists_->documentAt(now.row())) selectedId_ = doc->id;
+        if (auto doc = lists_->documentAt(now.row())) selected_ = std::move(doc);
         updateCard();
     });
     connect(documents_, &QTableView::activated, this, [this](const QModelIndex& index) {
@@ -83,7 +82,8 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
         card_->viewPdf();
     });
     // The proxies change after every store change, tab and search: the card and the empty page follow.
-    for (auto* proxy : {&lists_->documentProxy(), &lists_->paymentProxy()}) {
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&lists_->documentModel()),
+                                      static_cast<QAbstractItemModel*>(&lists_->paymentModel())}) {
         auto queue = [this] {
             if (updateQueued_) return;
             updateQueued_ = true;
@@ -92,10 +92,7 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
                 updateShown();
             });
         };
-        connect(proxy, &QAbstractItemModel::modelReset, this, queue);
-        connect(proxy, &QAbstractItemModel::rowsInserted, this, queue);
-        connect(proxy, &QAbstractItemModel::rowsRemoved, this, queue);
-        connect(proxy, &QAbstractItemModel::layoutChanged, this, queue);
+        connect(model, &QAbstractItemModel::modelReset, this, queue);
     }
     updateShown();
     applyWidth();
@@ -200,14 +197,17 @@ void TransactionsScreen::selectTab(TransactionTab tab) {
 }
 
 void TransactionsScreen::setSearchText(const QString& text) {
-    if (search_->text() != text) search_->setText(text);  // comes back here through textChanged
+    if (search_->text() != text) {
+        search_->setText(text);  // comes back here through textChanged
+        return;
+    }
     lists_->setSearch(text);
     updateShown();
 }
 
 void TransactionsScreen::selectRow(int row) {
-    if (row < 0 || row >= lists_->documentProxy().rowCount()) return;
-    documents_->setCurrentIndex(lists_->documentProxy().index(row, 0));
+    if (row < 0 || row >= lists_->documentModel().rowCount()) return;
+    documents_->setCurrentIndex(lists_->documentModel().index(row, 0));
     updateCard();
 }
 
@@ -234,16 +234,8 @@ void TransactionsScreen::updateShown() {
     }
     if (!payments && count > 0 && !documents_->currentIndex().isValid()) {
         // After the rows were read again the card stays on its document while the list holds it.
-        int row = 0;
-        if (!selectedId_.isEmpty()) {
-            for (int r = 0; r < count; ++r) {
-                if (lists_->documentAt(r)->id == selectedId_) {
-                    row = r;
-                    break;
-                }
-            }
-        }
-        documents_->setCurrentIndex(lists_->documentProxy().index(row, 0));
+        const int row = selected_ ? lists_->rowOfDocument(selected_) : -1;
+        documents_->setCurrentIndex(lists_->documentModel().index(std::max(row, 0), 0));
     }
     updateCard();
 }
@@ -305,12 +297,12 @@ void TransactionsScreen::applyWidth() {
     if (band != 2) card_->setMinimumWidth(0);
     // Narrow windows keep the columns that tell documents apart.
     using L = TransactionLists;
-    documents_->setColumnHidden(L::DocType, band == 0);
-    documents_->setColumnHidden(L::DocItems, band < 2);
-    documents_->setColumnHidden(L::DocDate, band == 0);
-    payments_->setColumnHidden(L::PayReference, band == 0);
-    payments_->setColumnHidden(L::PayMode, band == 0);
+    documents_->setColumnHidden(L::TypeColumn, band == 0);
+    documents_->setColumnHidden(L::ItemsColumn, band < 2);
+    documents_->setColumnHidden(L::DateColumn, band == 0);
+    payments_->setColumnHidden(L::PayReferenceColumn, band == 0);
+    payments_->setColumnHidden(L::PayModeColumn, band == 0);
     auto* header = documents_->horizontalHeader();
-    header->setSectionResizeMode(L::DocParty, QHeaderView::Stretch);
-    payments_->horizontalHeader()->setSectionResizeMode(L::PayParty, QHeaderView::Stretch);
+    header->setSectionResizeMode(L::PartyColumn, QHeaderView::Stretch);
+    payments_->horizontalHeader()->setSectionResizeMode(L::PayPartyColumn, QHeaderView::Stretch);
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "screens/transactions/transactions_model.h"
+#include "state/record_table.h"
+#include "state/records.h"
 
 class AppStore;
 class DocumentCard;
@@ -60,7 +62,8 @@ private:
     TransactionLists* lists_ = nullptr;
     QString lastMessage_;
     bool updateQueued_ = false;
-    QString selectedId_;
+    // The document whose card was last shown, to keep it shown when the rows are read again.
+    RecordPtr<BusinessDocument> selected_;
 
     QPushButton* autoBills_ = nullptr;
     QPushButton* payment_ = nullptr;

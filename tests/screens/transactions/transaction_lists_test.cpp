@@ -48,7 +48,7 @@ TEST_P(ListFilters, KeepTheTabsRowsThatMatchTheSearch) {
     const auto& c = GetParam();
     auto store = booksWithPayments();
     TransactionLists lists(*store, c.purchaseMode);
-    QAbstractItemModelTester tester(&lists.documentProxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&lists.documentModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The search is typed before the tab is chosen, as a user may: the list shown catches up.
     lists.setSearch(c.search);
     lists.setTab(c.tab);
