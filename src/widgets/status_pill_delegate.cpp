@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "theme/app_palette.h"
 #include "widgets/status_pill.h"
 #include "widgets/table_roles.h"
 
@@ -38,6 +39,16 @@ void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (align & Qt::AlignRight) x = area.right() + 1 - size.width();
     else if (align & Qt::AlignHCenter) x = area.left() + (area.width() - size.width()) / 2;
     const QRect pill(x, area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
+    if (option.state & QStyle::State_Selected) {
+        // On the selection colour the tinted fill would vanish: the pill keeps its card behind it.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppPalette::surface(option.widget));
+        const qreal radius = pill.height() / 2.0;
+        painter->drawRoundedRect(QRectF(pill).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter->restore();
+    }
     StatusPill::paint(*painter, pill, look, font);
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 using Doc = BusinessDocument;
-const DateTime today = DateTime::local(2026, 3, 5, 10, 30);
+DateTime today() { return DateTime::local(2026, 3, 5, 10, 30); }
 
 // Sales of the active firm: number, party, total, status, day of March.
 struct SaleRow {
@@ -72,7 +72,7 @@ QStringList shownNumbers(const QAbstractItemModel& model) {
 class TableModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppClock::setForTesting([] { return today; });
+        AppClock::setForTesting([] { return today(); });
         store = loadedStore();
         for (const auto& s : fixtureSales) store->saveDocument(sale(s));
         // Not a sale: kept out by the model's own scope.
@@ -275,7 +275,7 @@ TEST(ComputedTableModel, SetRowsResetsOnlyForOtherRows) {
 }
 
 TEST(ComputedTableModel, FollowsTheStoreAndComputesOnlyWhenItsInputsChanged) {
-    AppClock::setForTesting([] { return today; });
+    AppClock::setForTesting([] { return today(); });
     auto store = loadedStore();
     RowTableModel<Line> model(lineColumns());
     int computed = 0;
