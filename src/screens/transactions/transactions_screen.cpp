@@ -96,6 +96,9 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
     }
     updateShown();
     applyWidth();
+    // The search texts are made while the user reads the list, so the first letter typed is as
+    // quick as the next ones; the first frame is not held up for them.
+    QTimer::singleShot(searchWarmUpMs, lists_, [lists = lists_] { lists->prepareSearch(); });
 }
 
 void TransactionsScreen::buildHeader(QBoxLayout* column) {
