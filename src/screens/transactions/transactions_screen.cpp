@@ -303,6 +303,7 @@ void TransactionsScreen::applyWidth() {
     documents_->setColumnHidden(L::TypeColumn, band == 0);
     documents_->setColumnHidden(L::ItemsColumn, band < 2);
     documents_->setColumnHidden(L::DateColumn, band == 0);
+    documents_->setColumnHidden(L::DueColumn, band == 0);  // the card under the list shows it
     payments_->setColumnHidden(L::PayReferenceColumn, band == 0);
     payments_->setColumnHidden(L::PayModeColumn, band == 0);
     auto* header = documents_->horizontalHeader();
