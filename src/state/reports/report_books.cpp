@@ -1,0 +1,37 @@
+#include "state/reports/report_books.h"
+
+#include "state/app_store.h"
+
+ReportBooks ReportBooks::of(const AppStore& store) {
+    ReportBooks books;
+    books.firm = store.activeFirm();
+    books.parties = store.parties();
+    books.items = store.items();
+    books.money = {store.documents(),       store.payments(), store.bankAccounts(), store.bankTransfers(),
+                   store.cashAdjustments(), store.loans(),    store.cheques()};
+    books.allocations = AllocationIndex(books.payments());
+    return books;
+}
+
+namespace ReportInputs {
+Documents periodDocuments(const ReportBooks& books, const ReportPeriod& period) {
+    Documents out;
+    out.reserve(books.documents().size());
+    for (const auto& d : books.documents()) {
+        if (d->status == QLatin1String("cancelled")) continue;
+        if (period.from && d->date < *period.from) continue;
+        out.push_back(d);
+    }
+    return out;
+}
+
+double cashInHand(const ReportBooks& books) { return CashAndBank::cashInHand(books.money, books.allocations); }
+
+double totalBankBalance(const ReportBooks& books) {
+    // Accounts as listed, so that a balance booked to an account no longer listed does not count.
+    const auto balances = CashAndBank::bankBalances(books.money, books.allocations);
+    double total = 0;
+    for (const auto& account : books.money.bankAccounts) total += balances.value(account->id, 0.0);
+    return total;
+}
+}  // namespace ReportInputs

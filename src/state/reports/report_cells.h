@@ -1,0 +1,40 @@
+#pragma once
+// The cell texts every report writes: amounts as rupees, dates as "dd/MM/yy", counts as plain
+// integers. Each cell keeps the value it shows, so a table can sort by it.
+#include <cmath>
+
+#include "state/reports/report_shim.h"
+#include "utils/app_formatters.h"
+#include "utils/money.h"
+
+namespace ReportCells {
+inline ReportCell text(const QString& value) { return {value, value}; }
+// Two decimals; `decimals` false rounds to whole rupees.
+inline ReportCell money(double amount, bool decimals = true) {
+    return {AppFormatters::currency(amount, decimals), std::isfinite(amount) ? Money::roundPaise(amount) : 0.0};
+}
+inline ReportCell date(const DateTime& value) {
+    return {AppFormatters::shortDate(value), QVariant::fromValue(value.microsSinceEpoch())};
+}
+inline ReportCell count(qint64 value) { return {QString::number(value), value}; }
+
+// Truncated toward zero, no decimals; not a finite number, or out of range, shows 0.
+inline double wholeTowardZero(double value) {
+    if (!Money::fitsInt64(value)) return 0;
+    const double t = std::trunc(value);
+    return t == 0 ? 0.0 : t;  // never "-0"
+}
+inline QString wholeText(double value) { return QString::number(qint64(wholeTowardZero(value))); }
+
+// An amount shown negated ("Less:" rows), without turning 0 into "-₹0.00".
+inline double negated(double amount) { return amount == 0 ? 0.0 : -amount; }
+
+inline QString moneyCard(const QString& label, double amount) { return label + AppFormatters::currency(amount); }
+inline QString countCard(const QString& label, qint64 value) { return label + QString::number(value); }
+
+// The tax of a document: CGST, SGST, IGST and cess together.
+template <class Doc>
+double taxOf(const Doc& d) {
+    return d.totalCgst + d.totalSgst + d.totalIgst + d.totalCess;
+}
+}  // namespace ReportCells
