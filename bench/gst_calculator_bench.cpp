@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "models/app_settings.h"
 #include "models/business_document.h"
 #include "models/firm_profile.h"
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "services/pdf/pdf_invoice_service.h"
 
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "data_generator.h"
 #include "platform/file_preferences_store.h"
 #include "platform/memory_preferences_store.h"
-#include "services/cloud/offline_sync_service.h"
+#include "state/offline_sync_service.h"
 #include "state/app_store.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"

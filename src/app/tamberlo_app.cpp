@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/app_store_services.h"
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/shell/app_shell.h"
 #include "state/app_store.h"
@@ -68,7 +69,7 @@ QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
 
 }  // namespace
 
-TamberloApp::TamberloApp(QWidget* parent) : TamberloApp(AppStoreServices::standard(), ThemeScope::Application, parent) {}
+TamberloApp::TamberloApp(QWidget* parent) : TamberloApp(standardAppStoreServices(), ThemeScope::Application, parent) {}
 
 TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* parent)
     : QWidget(parent), scope_(scope) {
@@ -166,8 +167,6 @@ void TamberloApp::applyTheme() {
     const ThemeData theme = dark ? AppTheme::dark() : AppTheme::light();
     if (scope_ == ThemeScope::Application && qApp) AppTheme::apply(*qApp, theme);
     AppTheme::applyTo(this, theme);
-    setStyleSheet(styleSheet() + QStringLiteral("QWidget#tamberloApp { background: %1; }")
-                                     .arg(AppPalette::colors(dark).bg.name()));
     for (auto* w : findChildren<QWidget*>()) w->update();
     if (before) {
         before->show();

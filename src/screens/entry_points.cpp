@@ -2,7 +2,7 @@
 
 #include "screens/documents/create_document_screen.h"
 #include "screens/documents/app_store_editor_backend.h"
-#include "widgets/invoice_preview/invoice_preview_sheet.h"
+#include "screens/invoice_preview/invoice_preview_sheet.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {

@@ -1,19 +1,6 @@
 #include "state/app_store.h"
 
-#include "platform/file_preferences_store.h"
-#include "services/cloud/offline_sync_service.h"
-#include "services/cloud/supabase_sync_service.h"
-
-AppStoreServices AppStoreServices::standard() {
-    AppStoreServices services;
-    services.preferences = std::make_unique<FilePreferencesStore>(FilePreferencesStore::defaultFolder());
-    if (QStringLiteral(TAMBERLO_SUPABASE_URL).isEmpty())
-        services.sync = std::make_unique<OfflineSyncService>();
-    else
-        services.sync = std::make_unique<SupabaseSyncService>(SupabaseSyncService::standardOptions());
-    services.timers = std::make_unique<QtTimerFactory>();
-    return services;
-}
+#include "state/offline_sync_service.h"
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent),

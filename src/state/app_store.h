@@ -7,7 +7,7 @@
 
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
-#include "services/cloud/sync_service.h"
+#include "state/sync_service.h"
 #include "state/cash_and_bank.h"
 #include "state/data_set.h"
 #include "state/party_ledger.h"
@@ -21,10 +21,6 @@ struct AppStoreServices {
     std::unique_ptr<PreferencesStore> preferences;
     std::unique_ptr<SyncService> sync;
     std::unique_ptr<TimerFactory> timers;
-
-    // The preferences file in the application data folder, the cloud service of this build and
-    // the event loop's timers.
-    static AppStoreServices standard();
 };
 
 // What the onboarding screen collects. Empty texts are allowed.

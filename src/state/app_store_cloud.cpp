@@ -186,7 +186,7 @@ void AppStore::pushAllToSupabase(bool silent, SyncDone done) {
         notify();
     }
     const DataSet pushed = data_;
-    sync_->pushSnapshot(pushed, [this, pushed, silent, done](std::optional<SyncError> error) {
+    sync_->pushSnapshot(Snapshot::toJson(pushed, AppClock::now().toLocal()), [this, pushed, silent, done](std::optional<SyncError> error) {
         if (!error) {
             const DateTime now = AppClock::now().toLocal();
             lastCloudSync_ = now;

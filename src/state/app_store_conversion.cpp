@@ -1,7 +1,7 @@
 #include "state/app_store.h"
 #include "state/document_derivation.h"
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "utils/id_source.h"
 
 std::optional<BusinessDocument> AppStore::convertDocument(const BusinessDocument& source, DocType target) {

@@ -1,7 +1,7 @@
 #include "state/app_store.h"
 #include "state/document_derivation.h"
 #include "state/stock_effect.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 QString AppStore::allocateDocNumber(DocType type) { return takeSeriesNumber(docTypeName(type)); }
 

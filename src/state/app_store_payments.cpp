@@ -4,7 +4,7 @@
 #include "state/app_store.h"
 #include "state/payment_allocation.h"
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "utils/id_source.h"
 
 QString AppStore::takeSeriesNumber(const QString& seriesKey) {

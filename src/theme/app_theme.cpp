@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "theme/app_palette.h"
 
 namespace {
@@ -245,6 +245,8 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         "*[tone=\"muted\"] { color: %2; }\n*[tone=\"accent\"] { color: %3; }\n"
                         "*[tone=\"brand\"] { color: %4; }\n*[tone=\"error\"] { color: %5; }\n")
              .arg(css(p.text), css(p.muted), css(p.primaryAccent), css(p.brandRed), css(t.scheme.error));
+    // The application's root page, behind every screen.
+    s += QStringLiteral("QWidget#tamberloApp { background: %1; }\n").arg(css(p.bg));
     s += QStringLiteral("QAbstractItemView { background: %1; alternate-background-color: %2; color: %3;"
                         " selection-background-color: %4; selection-color: %3; gridline-color: %6; }\n"
                         "QTableCornerButton::section { background: %2; border: none; }\n"

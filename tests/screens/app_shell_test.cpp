@@ -114,7 +114,7 @@ TEST_F(ShellTest, NavigationIndexBeyondEightShowsSettings) {
     store->setNavIndex(8);
     EXPECT_EQ(moduleTitle(), QStringLiteral("Online Store"));
     store->setNavIndex(12);
-    EXPECT_EQ(shell->shownModule(), 9);
+    EXPECT_EQ(shell->shownModule(), ModuleId::Settings);
     EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/memory_preferences_store.h"
 #include "platform/one_shot_timer.h"
-#include "services/cloud/offline_sync_service.h"
+#include "state/offline_sync_service.h"
 #include "state/app_store.h"
 
 // A loaded store on memory preferences, in the clean state of a first start.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "screens/shell/module_registry.h"
 #include "screens/shell/shell_navigation.h"
 
 namespace {
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, LayoutByWidth,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavEntries, TenModulesInIndexOrderWithRailLabelsUpToTheFirstSpace) {
-    const auto& e = navEntries();
+    const auto& e = moduleEntries();
     ASSERT_EQ(e.size(), 10u);
     const char* labels[] = {"Dashboard", "Parties", "Inventory", "Sales & Bills", "POS Terminal",
                             "Purchase & Exp", "Cash & Bank", "Reports & GST", "Online Store", "Settings"};
@@ -43,11 +44,11 @@ TEST(NavEntries, TenModulesInIndexOrderWithRailLabelsUpToTheFirstSpace) {
 }
 
 TEST(NavEntries, AnIndexOutsideTheModulesShowsSettings) {
-    EXPECT_EQ(moduleForNavIndex(8), 8);
-    EXPECT_EQ(moduleForNavIndex(9), nav::settings);
-    EXPECT_EQ(moduleForNavIndex(10), nav::settings);
-    EXPECT_EQ(moduleForNavIndex(-1), nav::settings);
-    EXPECT_EQ(moduleForNavIndex(0), 0);
+    EXPECT_EQ(moduleForNavIndex(8), ModuleId::OnlineStore);
+    EXPECT_EQ(moduleForNavIndex(9), ModuleId::Settings);
+    EXPECT_EQ(moduleForNavIndex(10), ModuleId::Settings);
+    EXPECT_EQ(moduleForNavIndex(-1), ModuleId::Settings);
+    EXPECT_EQ(moduleForNavIndex(0), ModuleId::Dashboard);
 }
 
 TEST(CompactBar, HighlightsMoreForEveryModuleBeyondBilling) {

@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "theme/app_palette.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_switch.h"

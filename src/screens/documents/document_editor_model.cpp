@@ -5,7 +5,7 @@
 
 #include "utils/app_formatters.h"
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "utils/id_source.h"
 #include "utils/number_text.h"
 

@@ -12,7 +12,7 @@
 #include "screens/shell/global_search_dialog.h"
 #include "screens/shell/resume_watcher.h"
 #include "screens/shell/shell_cloud.h"
-#include "screens/shell/shell_modules.h"
+#include "screens/shell/module_registry.h"
 #include "screens/shell/shell_parts.h"
 #include "screens/shell/shell_sheets.h"
 #include "state/app_store.h"
@@ -88,7 +88,7 @@ AppShell::AppShell(AppStore& store, QWidget* parent) : QWidget(parent), store_(s
         connect(s, &QShortcut::activated, this, action);
     };
     bind(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { openGlobalSearch(); });
-    bind(QKeySequence(Qt::Key_F2), [this] { store_.setNavIndex(nav::pos); });
+    bind(QKeySequence(Qt::Key_F2), [this] { store_.setNavIndex(navIndexOf(ModuleId::Pos)); });
     bind(QKeySequence(Qt::Key_F3), [this] { newSaleInvoice(); });
 
     QPointer<AppShell> self(this);
@@ -116,12 +116,12 @@ void AppShell::refresh() {
     sidebar_->setSelected(index);
     sidebar_->setBusinessType(firm->businessType);
     sidebar_->setUser(staff->name, !firm->email.isEmpty() ? firm->email : staff->role + QStringLiteral(" • F2 POS"));
-    rail_->setSelected(moduleForNavIndex(index));
+    rail_->setSelected(navIndexOf(moduleForNavIndex(index)));
     bottomBar_->setSelected(compactDestinationFor(index));
     showModule(moduleForNavIndex(index));
 }
 
-void AppShell::showModule(int module) {
+void AppShell::showModule(ModuleId module) {
     // A module keeps its view (and what is typed in it) until another module is chosen; it
     // refreshes itself on the store's notifications.
     if (module == shownModule_ && module_) return;
@@ -208,6 +208,6 @@ void AppShell::runSync() {
 void AppShell::showNewOrderNotice(const QString& text) {
     QPointer<AppShell> self(this);
     MessageBar::showNotice(this, text, noticeGreen, QStringLiteral("View Order"), [self] {
-        if (self) self->store_.setNavIndex(nav::onlineStore);
+        if (self) self->store_.setNavIndex(navIndexOf(ModuleId::OnlineStore));
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "screens/shell/module_registry.h"
 #include "screens/shell/shell_navigation.h"
 
 class AppStore;
@@ -27,7 +29,7 @@ public:
     bool sidebarCollapsed() const { return sidebarCollapsed_; }
     // The module view shown now; replaced only when the navigation index changes.
     QWidget* moduleView() const { return module_; }
-    int shownModule() const { return shownModule_; }
+    std::optional<ModuleId> shownModule() const { return shownModule_; }
 
     ShellHeader* header() const { return header_; }
     ShellSidebar* sidebar() const { return sidebar_; }
@@ -51,7 +53,7 @@ protected:
 private:
     void refresh();
     void applyLayout(ShellLayout layout);
-    void showModule(int module);
+    void showModule(ModuleId module);
     void placeFab();
     void newSaleInvoice();
 
@@ -60,7 +62,7 @@ private:
     bool layoutApplied_ = false;
     bool sidebarCollapsed_ = false;
     bool focusTaken_ = false;
-    int shownModule_ = -1;
+    std::optional<ModuleId> shownModule_;
 
     ShellHeader* header_ = nullptr;
     ShellSidebar* sidebar_ = nullptr;

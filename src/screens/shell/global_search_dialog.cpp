@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "screens/entry_points.h"
-#include "screens/shell/shell_navigation.h"
+#include "screens/shell/module_registry.h"
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -115,7 +115,7 @@ void GlobalSearchDialog::rebuild() {
             auto* row = new ResultRow(AppIcon::Book, GlobalSearchRows::itemTitle(*item),
                                       GlobalSearchRows::itemSubtitle(*item), GlobalSearchRows::itemTrailing(*item), list_);
             rows_->addWidget(row);
-            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(nav::inventory); }); });
+            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(navIndexOf(ModuleId::Items)); }); });
         }
     }
     if (!results_.parties.empty()) {
@@ -124,7 +124,7 @@ void GlobalSearchDialog::rebuild() {
             auto* row = new ResultRow(AppIcon::Person, GlobalSearchRows::partyTitle(*party),
                                       GlobalSearchRows::partySubtitle(*party), QString(), list_);
             rows_->addWidget(row);
-            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(nav::parties); }); });
+            connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(navIndexOf(ModuleId::Parties)); }); });
         }
     }
     if (!results_.documents.empty()) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include "screens/shell/module_registry.h"
 #include "screens/shell/nav_button.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -269,7 +270,7 @@ ShellSidebar::ShellSidebar(QWidget* parent) : QWidget(parent) {
     rows->setSpacing(3);
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
-    const auto& all = navEntries();
+    const auto& all = moduleEntries();
     for (int i = 0; i < int(all.size()); ++i) {
         auto* b = new NavButton(NavButton::Look::SidebarRow, all[i].label, all[i].icon, list);
         b->setObjectName(QStringLiteral("sidebarEntry%1").arg(i));
@@ -408,7 +409,7 @@ ShellNavStrip::ShellNavStrip(Kind kind, QWidget* parent) : QFrame(parent), kind_
         box->setContentsMargins(4, 8, 4, 8);
         box->setSpacing(2);
         setFixedWidth(88);
-        const auto& all = navEntries();
+        const auto& all = moduleEntries();
         for (int i = 0; i < int(all.size()); ++i) {
             auto* b = new NavButton(NavButton::Look::Rail, all[i].railLabel, all[i].icon, this);
             b->setToolTip(all[i].label);

@@ -12,7 +12,7 @@
 #include <QWidgetAction>
 
 #include "screens/entry_points.h"
-#include "screens/shell/shell_navigation.h"
+#include "screens/shell/module_registry.h"
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -87,7 +87,7 @@ ModalOverlay* openQuickCreateSheet(QWidget* shell, AppStore& store) {
     const std::vector<Tile> tiles{
         {QStringLiteral("Sale Invoice"), AppIcon::Receipt, 0xFF0A847A, editor(DocType::saleInvoice)},
         {QStringLiteral("POS Quick Bill"), AppIcon::CashRegister, 0xFF0B2C54,
-         [](QWidget*, AppStore& st) { st.setNavIndex(nav::pos); }},
+         [](QWidget*, AppStore& st) { st.setNavIndex(navIndexOf(ModuleId::Pos)); }},
         {QStringLiteral("Payment In"), AppIcon::ArrowDownLeft, 0xFF047857,
          [](QWidget* s, AppStore& st) { EntryPoints::showPaymentDialog(s, st, QStringLiteral("payment_in")); }},
         {QStringLiteral("Quotation"), AppIcon::RequestQuote, 0xFF1D4FB8, editor(DocType::estimate)},
@@ -122,7 +122,7 @@ ModalOverlay* openMoreModulesSheet(QWidget* shell, AppStore& store) {
     rows->addWidget(sheetHeading(QStringLiteral("All Tamberlo Modules"), list));
     rows->addSpacing(6);
     AppStore* st = &store;
-    const auto& all = navEntries();
+    const auto& all = moduleEntries();
     for (int i = 0; i < int(all.size()); ++i) {
         auto* row = new QPushButton(QString(all[i].label).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
         row->setObjectName(QStringLiteral("moduleRow%1").arg(i));

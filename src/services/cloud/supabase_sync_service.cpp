@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "services/cloud/cloud_rows.h"
-#include "state/snapshot.h"
 #include "utils/clock.h"
 
 namespace {
@@ -369,10 +368,6 @@ void SupabaseSyncService::pushSnapshot(const Json& snapshot, SyncDone done) {
     run->plan = CloudRows::pushPlan(snapshot, owner);
     run->done = std::move(done);
     runPush(run);
-}
-
-void SupabaseSyncService::pushSnapshot(const DataSet& data, SyncDone done) {
-    pushSnapshot(Snapshot::toJson(data, AppClock::now().toLocal()), std::move(done));
 }
 
 void SupabaseSyncService::runPush(std::shared_ptr<PushRun> run) {

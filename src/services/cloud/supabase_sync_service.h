@@ -13,7 +13,7 @@
 #include "services/cloud/public_storefront.h"
 #include "services/cloud/realtime_socket.h"
 #include "services/cloud/session_vault.h"
-#include "services/cloud/sync_service.h"
+#include "state/sync_service.h"
 #include "utils/date_time.h"
 #include "utils/json_io.h"
 
@@ -55,8 +55,7 @@ public:
     QString storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride = std::nullopt) const;
 
     // ---- Snapshot (the saved snapshot's shape: "settings" and the fourteen lists)
-    void pushSnapshot(const Json& snapshot, SyncDone done);
-    void pushSnapshot(const DataSet& data, SyncDone done) override;
+    void pushSnapshot(const Json& snapshot, SyncDone done) override;
     void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) override;
     // Rows the last pull left out because they could not be read, one line each.
     const QStringList& lastPullSkipped() const { return lastPullSkipped_; }

@@ -1,6 +1,6 @@
 #include "services/pdf/pdf_fonts.h"
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 
 namespace pdf {
 

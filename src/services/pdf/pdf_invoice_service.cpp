@@ -9,7 +9,7 @@
 #include "services/pdf/report_pdf.h"
 #include "services/pdf/thermal_receipt.h"
 #include "utils/app_formatters.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 QByteArray PdfInvoiceService::buildDocumentPdf(qint64 accentHex, const QString& copyLabel, const BusinessDocument& doc,
                                                const FirmProfile& firm, const AppSettings& settings,

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "screens/documents/document_editor_model.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 // A store stand-in with plain lists: numbering advances the firm's counter, saving recalculates
 // and inserts or replaces by id, as the store does.

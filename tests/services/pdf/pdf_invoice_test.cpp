@@ -3,7 +3,7 @@
 #include "models/doc_type.h"
 #include "models/firm_profile.h"
 #include "services/pdf/a4_invoice.h"
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "services/pdf/invoice_themes.h"
 #include "services/pdf/pdf_invoice_service.h"
 #include "services/pdf/pdf_layout.h"

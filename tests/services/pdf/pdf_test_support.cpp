@@ -1,6 +1,6 @@
 #include "pdf_test_support.h"
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "support/test_main.h"
 
 #include <QBuffer>

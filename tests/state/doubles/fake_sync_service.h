@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-#include "services/cloud/sync_service.h"
+#include "state/sync_service.h"
 
 // A cloud service that answers from what the test set up. Calls are recorded by name.
 class FakeSyncService : public SyncService {
@@ -13,7 +13,7 @@ public:
         bool initCompletesAtOnce = true;
         std::vector<std::function<void()>> pendingInit;
         QStringList calls;
-        std::vector<DataSet> pushed;
+        std::vector<Json> pushed;
         std::optional<Json> cloudSnapshot;
         std::optional<SyncError> failWith;
     };
@@ -63,10 +63,10 @@ public:
         state_->calls << QStringLiteral("deleteAccount");
         done(state_->failWith);
     }
-    void pushSnapshot(const DataSet& data, SyncDone done) override {
+    void pushSnapshot(const Json& snapshot, SyncDone done) override {
         state_->calls << QStringLiteral("push");
         if (state_->failWith) return done(state_->failWith);
-        state_->pushed.push_back(data);
+        state_->pushed.push_back(snapshot);
         done(std::nullopt);
     }
     void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) override {

@@ -1,4 +1,4 @@
-#include "widgets/invoice_preview/invoice_preview_sheet.h"
+#include "screens/invoice_preview/invoice_preview_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 
 #include "support/test_main.h"
 

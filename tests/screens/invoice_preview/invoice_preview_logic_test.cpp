@@ -5,7 +5,7 @@
 #include "models/app_settings.h"
 #include "models/business_document.h"
 #include "models/firm_profile.h"
-#include "widgets/invoice_preview/invoice_preview_logic.h"
+#include "screens/invoice_preview/invoice_preview_logic.h"
 
 using namespace invoice_preview;
 

@@ -8,7 +8,7 @@
 
 #include "utils/app_formatters.h"
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "utils/money.h"
 
 using JsonIo::str;

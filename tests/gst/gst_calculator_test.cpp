@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 namespace {
 

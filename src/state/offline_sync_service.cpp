@@ -1,4 +1,4 @@
-#include "services/cloud/offline_sync_service.h"
+#include "state/offline_sync_service.h"
 
 #include <QDebug>
 
@@ -22,7 +22,7 @@ void OfflineSyncService::signOut(SyncDone done) { done(std::nullopt); }
 
 void OfflineSyncService::deleteAccount(SyncDone done) { done(notInitialized()); }
 
-void OfflineSyncService::pushSnapshot(const DataSet&, SyncDone done) { done(notInitialized()); }
+void OfflineSyncService::pushSnapshot(const Json&, SyncDone done) { done(notInitialized()); }
 
 void OfflineSyncService::pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) {
     done(SyncResult<std::optional<Json>>::failure(notInitialized()));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/cloud/offline_sync_service.h"
+#include "state/offline_sync_service.h"
 
 TEST(OfflineSyncService, StartsNeverAndSaysSoInTheUsersWords) {
     OfflineSyncService sync;

@@ -1,4 +1,4 @@
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "models/business_document.h"
-#include "widgets/invoice_preview/invoice_preview_logic.h"
+#include "screens/invoice_preview/invoice_preview_logic.h"
 
 class AppStore;
 class QAbstractButton;

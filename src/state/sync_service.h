@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 
-#include "state/data_set.h"
 #include "utils/json_io.h"
 
 // The signed-in account of the cloud backend.
@@ -74,9 +73,8 @@ public:
     virtual void signOut(SyncDone done) = 0;
     virtual void deleteAccount(SyncDone done) = 0;
 
-    // Upserts the settings and every record of every firm. The data set is a copy: the store may
-    // change its own lists while the push runs.
-    virtual void pushSnapshot(const DataSet& data, SyncDone done) = 0;
+    // Upserts the settings and every record of every firm, given in the shape of the saved snapshot.
+    virtual void pushSnapshot(const Json& snapshot, SyncDone done) = 0;
     // The cloud's data set in the shape of the saved snapshot, or none when the cloud holds no firm.
     virtual void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) = 0;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/cloud/sync_service.h"
+#include "state/sync_service.h"
 
 // The service of a build without a cloud endpoint: it never starts, nobody is ever signed in,
 // and every account operation fails with the not-initialised message.
@@ -14,7 +14,7 @@ public:
                          std::function<void(SyncResult<AuthResponse>)> done) override;
     void signOut(SyncDone done) override;
     void deleteAccount(SyncDone done) override;
-    void pushSnapshot(const DataSet& data, SyncDone done) override;
+    void pushSnapshot(const Json& snapshot, SyncDone done) override;
     void pullSnapshot(std::function<void(SyncResult<std::optional<Json>>)> done) override;
     void subscribeRealtime(RealtimeHandler handler, SyncDone done) override;
     void deleteRemoteRow(const QString& table, const QString& id) override;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "utils/clock.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 namespace {
 

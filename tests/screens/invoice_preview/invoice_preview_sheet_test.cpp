@@ -8,10 +8,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "services/pdf/app_fonts.h"
+#include "fonts/app_fonts.h"
 #include "state/doubles/store_rig.h"
 #include "support/test_main.h"
-#include "widgets/invoice_preview/invoice_preview_sheet.h"
+#include "screens/invoice_preview/invoice_preview_sheet.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "widgets/invoice_preview/invoice_preview_logic.h"
+#include "screens/invoice_preview/invoice_preview_logic.h"
 
 #include "models/app_settings.h"
 #include "models/business_document.h"
 #include "models/firm_profile.h"
 #include "utils/app_formatters.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 #include "utils/json_io.h"
 
 namespace invoice_preview {

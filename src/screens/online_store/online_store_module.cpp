@@ -1,0 +1,4 @@
+#include "screens/shell/module_registry.h"
+
+// Not built yet: the shell shows its placeholder.
+QWidget* createOnlineStoreModule(AppStore&, QWidget*) { return nullptr; }
