@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "state/reports/report_cells.h"
-#include "utils/gst_calculator.h"
+#include "gst/gst_calculator.h"
 
 using namespace ReportCells;
 
@@ -12,11 +12,6 @@ namespace {
 bool isSale(const BusinessDocument& d) { return d.docType == DocType::saleInvoice || d.docType == DocType::posBill; }
 bool isOutward(const BusinessDocument& d) { return isSale(d) || d.docType == DocType::creditNote; }
 }  // namespace
-
-QString gstr1FilingPeriod(const ReportPeriod& period) {
-    const QDate d = period.end.toLocal().date();
-    return QString::number(d.month()).rightJustified(2, u'0') + QString::number(d.year()).rightJustified(4, u'0');
-}
 
 ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     ReportInputs::Documents outward;

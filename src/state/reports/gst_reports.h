@@ -12,7 +12,4 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportPeriod& period, con
 // "E-Invoice IRN Register" when the name holds "IRN", else "E-Way Bill Register".
 ReportTable complianceRegister(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
 ReportTable tcsTds(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
-
-// The filing period the GSTR-1 JSON carries for a period: "MMYYYY" of its end.
-QString gstr1FilingPeriod(const ReportPeriod& period);
 }  // namespace GstReports

@@ -7,14 +7,7 @@
 #include "state/reports/report_books.h"
 
 namespace report_fixture {
-// The four periods as the screen makes them at the fixture's `now()`.
-inline ReportPeriod period(const QString& name, const DateTime& at) {
-    std::optional<DateTime> from;
-    if (name == "Today") from = at.startOfDay();
-    else if (name == "This Month") from = DateTime::local(at.year(), at.month(), 1);
-    else if (name == "Last 30 Days") from = at.addMicros(-2'592'000LL * 1'000'000);
-    return {name, from, at};
-}
+inline ReportPeriod period(const QString& name, const DateTime& at) { return reportPeriod(name, at); }
 
 inline std::vector<QStringList> texts(const ReportTable& t) {
     std::vector<QStringList> out;

@@ -8,7 +8,7 @@
 
 #include "platform/memory_preferences_store.h"
 #include "platform/one_shot_timer.h"
-#include "services/cloud/offline_sync_service.h"
+#include "state/offline_sync_service.h"
 #include "state/app_store.h"
 #include "state/reports/report_books.h"
 #include "state/snapshot.h"

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "state/reports/report_books.h"
+
+// What the active staff member may do on the reports screen.
+struct ReportAccess {
+    bool viewProfit = true;  // the reports that show profit
+    bool exportData = true;  // "Copy CSV" and "Copy GSTR-1 JSON"
+};
+
+// What the reports screen shows and decides: the reports offered, the selection, the period, the
+// report as last computed and the texts it copies. No widgets.
+class ReportsModel {
+public:
+    // Only this many rows are laid out; the CSV text and the PDF carry them all.
+    static constexpr int shownRowLimit = 150;
+    static inline const QString defaultReport = QStringLiteral("Sale Report");
+    static inline const QString defaultPeriod = QStringLiteral("All Time");
+
+    explicit ReportsModel(ReportAccess access = {});
+
+    // The catalogue without the reports the member may not see; groups left empty are dropped.
+    const std::vector<ReportGroup>& groups() const { return groups_; }
+    QStringList reportNames() const;
+    static bool showsProfit(const QString& reportName);
+
+    const QString& selectedReport() const { return selected_; }
+    const QString& periodName() const { return period_; }
+    // False, and nothing changes, for a name not offered or already chosen.
+    bool select(const QString& reportName);
+    bool setPeriod(const QString& periodName);
+
+    // Computes the selected report for the period at `now`. The screen calls it when the store,
+    // the selection or the period changed; a resize reuses the report as it stands.
+    void compute(const ReportBooks& books, const DateTime& now);
+    const ReportTable& report() const { return report_; }
+    // How many rows the table lays out.
+    int shownRowCount() const;
+
+    bool offersCsv() const { return access_.exportData; }
+    bool offersGstr1Json() const { return access_.exportData && report_.gstr1Json.has_value(); }
+    // Header and every row, each line ending in "\n"; no title, no byte-order mark.
+    QString csvText() const;
+    // Said under a GSTR-1 report: the return covers one month, the one its JSON names.
+    QString gstr1Note() const;
+
+private:
+    ReportAccess access_;
+    std::vector<ReportGroup> groups_;
+    QString selected_ = defaultReport;
+    QString period_ = defaultPeriod;
+    ReportPeriod computedFor_;
+    ReportTable report_;
+};
