@@ -1,8 +1,10 @@
 #include "screens/entry_points.h"
 
-#include "screens/documents/create_document_screen.h"
+#include "app/bridge_host_services.h"
 #include "screens/documents/app_store_editor_backend.h"
+#include "screens/documents/create_document_screen.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
+#include "state/app_store.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {
@@ -14,29 +16,30 @@ void notYet(QWidget* context, const QString& what) {
 
 Handlers standardHandlers() {
     Handlers h;
-    h.openDocumentEditor = [](QWidget* context, DocType kind, AppStore& store) {
-        // "Save & Print PDF" opens the preview of the stored document over the editor.
-        CreateDocumentScreen::setPreviewHook(
-            [&store](QWidget* over, const BusinessDocument& stored, std::function<void()> closed) {
-                InvoicePreviewSheet::show(over, stored, store);
-                if (closed) closed();
-            });
+    h.openDocumentEditor = [](QWidget* context, AppStore& store, const EditorRequest& request) {
         // The page keeps a reference to its backend, so the backend lives exactly as long as the page.
         auto* backend = new AppStoreEditorBackend(
             store, [&store](const QString& partyId) { return store.partyBalance(partyId); });
-        auto* page = CreateDocumentScreen::open(context, kind, *backend);
+        // "Save & Print PDF" opens the preview of the stored document over the editor.
+        auto preview = [&store](QWidget* over, const BusinessDocument& stored, std::function<void()> closed) {
+            showInvoicePreview(over, stored, store);
+            if (closed) closed();
+        };
+        auto* page = CreateDocumentScreen::open(context, request.kind, *backend, request.existing, request.partyId,
+                                                {}, preview);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
     };
-    h.showPaymentDialog = [](QWidget* context, AppStore&, const QString&) {
+    h.showPaymentDialog = [](QWidget* context, AppStore&, const PaymentRequest&) {
         notYet(context, QStringLiteral("The payment dialog"));
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
-        InvoicePreviewSheet::show(context, document, store);
+        InvoicePreviewSheet::show(context, document, store, hostServices());
     };
     h.showAuthDialog = [](QWidget* context, AppStore&) { notYet(context, QStringLiteral("Cloud sign-in")); };
     h.restoreBackupFromFile = [](QWidget* context, AppStore&, bool) {
         notYet(context, QStringLiteral("Restoring a backup file"));
     };
+    h.host = std::make_shared<BridgeHostServices>();
     return h;
 }
 
@@ -49,12 +52,34 @@ Handlers& handlers() {
 
 void resetHandlers() { handlers() = standardHandlers(); }
 
+HostServices& hostServices() {
+    Handlers& h = handlers();
+    if (!h.host) h.host = std::make_shared<BridgeHostServices>();
+    return *h.host;
+}
+
 void openDocumentEditor(QWidget* context, DocType kind, AppStore& store) {
-    handlers().openDocumentEditor(context, kind, store);
+    openDocumentEditor(context, store, EditorRequest::newDocument(kind));
+}
+
+void editDocument(QWidget* context, const BusinessDocument& document, AppStore& store) {
+    openDocumentEditor(context, store, EditorRequest::edit(document));
+}
+
+void newDocumentForParty(QWidget* context, DocType kind, const QString& partyId, AppStore& store) {
+    openDocumentEditor(context, store, EditorRequest::newDocument(kind, partyId));
+}
+
+void openDocumentEditor(QWidget* context, AppStore& store, const EditorRequest& request) {
+    handlers().openDocumentEditor(context, store, request);
 }
 
 void showPaymentDialog(QWidget* context, AppStore& store, const QString& paymentType) {
-    handlers().showPaymentDialog(context, store, paymentType);
+    showPaymentDialog(context, store, PaymentRequest{paymentType, std::nullopt, std::nullopt});
+}
+
+void showPaymentDialog(QWidget* context, AppStore& store, const PaymentRequest& request) {
+    handlers().showPaymentDialog(context, store, request);
 }
 
 void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppStore& store) {

@@ -31,8 +31,12 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& h = EntryPoints::handlers();
-        h.openDocumentEditor = [this](QWidget*, DocType k, AppStore&) { calls.editors.push_back(k); };
-        h.showPaymentDialog = [this](QWidget*, AppStore&, const QString& t) { calls.payments.push_back(t); };
+        h.openDocumentEditor = [this](QWidget*, AppStore&, const EntryPoints::EditorRequest& r) {
+            calls.editors.push_back(r.kind);
+        };
+        h.showPaymentDialog = [this](QWidget*, AppStore&, const EntryPoints::PaymentRequest& r) {
+            calls.payments.push_back(r.paymentType);
+        };
         h.showInvoicePreview = [this](QWidget*, const BusinessDocument& d, AppStore&) { calls.previews.push_back(d.id); };
         store = loadedStore();
         host = std::make_unique<QWidget>();

@@ -35,11 +35,6 @@ const QColor dueRed = QColor::fromRgba(0xFFBE123C);
 const QColor paidGreen = QColor::fromRgba(0xFF047857);
 const QColor warningAmber = QColor::fromRgba(0xFFB4690E);
 
-CreateDocumentScreen::PreviewHook& previewHook() {
-    static CreateDocumentScreen::PreviewHook hook;
-    return hook;
-}
-
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -95,13 +90,12 @@ QWidget* sumRow(const QString& label, double amount, bool bold = false, std::opt
 
 }  // namespace
 
-void CreateDocumentScreen::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }
-
 CreateDocumentScreen* CreateDocumentScreen::open(QWidget* caller, DocType docType, DocumentEditorBackend& backend,
                                                  const std::optional<BusinessDocument>& existingDoc,
-                                                 const std::optional<QString>& initialPartyId, Result result) {
+                                                 const std::optional<QString>& initialPartyId, Result result,
+                                                 Preview preview) {
     auto* page = new CreateDocumentScreen(backend, docType, existingDoc, initialPartyId, std::move(result),
-                                          caller ? caller->window() : nullptr);
+                                          std::move(preview), caller ? caller->window() : nullptr);
     page->setWindowFlag(Qt::Window, caller == nullptr);
     page->setAttribute(Qt::WA_DeleteOnClose);
     if (caller) page->setGeometry(caller->window()->rect());
@@ -112,9 +106,10 @@ CreateDocumentScreen* CreateDocumentScreen::open(QWidget* caller, DocType docTyp
 
 CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocType docType,
                                            const std::optional<BusinessDocument>& existingDoc,
-                                           const std::optional<QString>& initialPartyId, Result result, QWidget* parent)
+                                           const std::optional<QString>& initialPartyId, Result result, Preview preview,
+                                           QWidget* parent)
     : QWidget(parent), model_(std::make_unique<DocumentEditorModel>(backend, docType, existingDoc, initialPartyId)),
-      result_(std::move(result)) {
+      result_(std::move(result)), preview_(std::move(preview)) {
     setAutoFillBackground(true);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -827,9 +822,9 @@ void CreateDocumentScreen::save(bool print) {
     }
     for (auto* button : saveButtons_) button->setEnabled(false);
     const BusinessDocument stored = *outcome.stored;
-    if (print && previewHook()) {
+    if (print && preview_) {
         QPointer<CreateDocumentScreen> self(this);
-        previewHook()(this, stored, [self, stored] {
+        preview_(this, stored, [self, stored] {
             if (self) self->finish(stored);
         });
         return;

@@ -24,20 +24,20 @@ class CreateDocumentScreen : public QWidget {
 public:
     using Result = std::function<void(const std::optional<BusinessDocument>&)>;
     // Shows the stored document's invoice preview over the editor and calls `closed` when the
-    // preview has closed. Filled in by the preview; without it "Save & Print PDF" just saves.
-    using PreviewHook = std::function<void(QWidget* over, const BusinessDocument& stored, std::function<void()> closed)>;
-    static void setPreviewHook(PreviewHook hook);
+    // preview has closed. Without one "Save & Print PDF" just saves.
+    using Preview = std::function<void(QWidget* over, const BusinessDocument& stored, std::function<void()> closed)>;
 
     // Shows the editor as a page over `caller` and returns at once; `result` receives the saved
     // document, or nothing when the page is left otherwise.
     static CreateDocumentScreen* open(QWidget* caller, DocType docType, DocumentEditorBackend& backend,
                                       const std::optional<BusinessDocument>& existingDoc = std::nullopt,
-                                      const std::optional<QString>& initialPartyId = std::nullopt, Result result = {});
+                                      const std::optional<QString>& initialPartyId = std::nullopt, Result result = {},
+                                      Preview preview = {});
 
     CreateDocumentScreen(DocumentEditorBackend& backend, DocType docType,
                          const std::optional<BusinessDocument>& existingDoc = std::nullopt,
                          const std::optional<QString>& initialPartyId = std::nullopt, Result result = {},
-                         QWidget* parent = nullptr);
+                         Preview preview = {}, QWidget* parent = nullptr);
     ~CreateDocumentScreen() override;
 
     DocumentEditorModel& model() { return *model_; }
@@ -68,6 +68,7 @@ private:
 
     std::unique_ptr<DocumentEditorModel> model_;
     Result result_;
+    Preview preview_;
     EditorLayout layout_;
     int windowWidthOverride_ = 0;
     bool finished_ = false;

@@ -27,17 +27,6 @@ QString pdfFileName(const BusinessDocument& doc) {
     return doc.docNumber + QLatin1Char('_') + party + QStringLiteral(".pdf");
 }
 
-QString diskFileName(const QString& fileName) {
-    QString name;
-    name.reserve(fileName.size());
-    for (const QChar c : fileName) {
-        const bool unsafe = c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control;
-        name.append(unsafe ? QLatin1Char('_') : c);
-    }
-    if (name.startsWith(QLatin1Char('.'))) name.prepend(QLatin1Char('_'));
-    return name;
-}
-
 QString titleText(const BusinessDocument& doc) {
     return DocTypeMeta::of(doc.docType).label + QStringLiteral(" • ") + doc.docNumber;
 }

@@ -47,10 +47,6 @@ SurfaceKey surfaceKey(const PreviewChoice& choice, const BusinessDocument& doc);
 // "INV-7_Ravi_Kumar.pdf": number as it is, every blank of the party name an underscore.
 QString pdfFileName(const BusinessDocument& doc);
 
-// The name the file gets on disk when it is handed to the share layer: the file name with path
-// separators and control characters replaced, so a number like "A/12" cannot leave the folder.
-QString diskFileName(const QString& fileName);
-
 // "Sale Invoice • INV-7" and "Ravi Kumar • ₹1,180.00".
 QString titleText(const BusinessDocument& doc);
 QString subtitleText(const BusinessDocument& doc);

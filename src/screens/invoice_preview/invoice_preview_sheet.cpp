@@ -6,8 +6,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,7 +25,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/host_bridge.h"
 #include "services/pdf/invoice_themes.h"
 #include "services/pdf/pdf_invoice_service.h"
 #include "state/app_store.h"
@@ -46,20 +42,6 @@ constexpr int dialogInset = 16;
 constexpr int dialogRadius = 20;
 constexpr int sidePanelWidth = 290;
 constexpr int swatchSize = 28;
-
-std::optional<InvoicePreviewOutput>& outputOverride() {
-    static std::optional<InvoicePreviewOutput> output;
-    return output;
-}
-
-QString replyProblem(const PlatformReply& reply, const QString& what) {
-    switch (reply.status) {
-    case PlatformReply::Status::Ok: return {};
-    case PlatformReply::Status::NotImplemented: return what + QStringLiteral(" is not available on this computer");
-    case PlatformReply::Status::Error: return reply.error;
-    }
-    return {};
-}
 
 QColor argb(qint64 value) { return QColor::fromRgba(static_cast<QRgb>(value & 0xFFFFFFFF)); }
 
@@ -186,46 +168,11 @@ private:
 
 }  // namespace
 
-// ---- Output
-
-InvoicePreviewOutput InvoicePreviewOutput::standard() {
-    InvoicePreviewOutput output;
-    output.print = [](QWidget*, const QByteArray& pdf, const QString& fileName) {
-        const QVariantMap args{{QStringLiteral("bytes"), pdf}, {QStringLiteral("jobName"), fileName}};
-        return replyProblem(HostBridge::send(QStringLiteral("tamberlo/printing"), QStringLiteral("printPdf"), args),
-                            QStringLiteral("Printing"));
-    };
-    output.share = [](QWidget*, const QByteArray& pdf, const QString& fileName) -> QString {
-        // The share layer copies the file before it answers, so a folder of our own is enough.
-        QTemporaryDir dir;
-        if (!dir.isValid()) return QStringLiteral("Could not make a folder for the PDF");
-        QFile file(QDir(dir.path()).filePath(diskFileName(fileName)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush())
-            return QStringLiteral("Could not write the PDF: ") + file.errorString();
-        file.close();
-        const QVariantMap args{{QStringLiteral("path"), file.fileName()},
-                               {QStringLiteral("text"), QString()},
-                               {QStringLiteral("subject"), fileName}};
-        return replyProblem(HostBridge::send(QStringLiteral("tamberlo/sharing"), QStringLiteral("shareFile"), args),
-                            QStringLiteral("Sharing"));
-    };
-    return output;
-}
-
-void InvoicePreviewOutput::setForTesting(InvoicePreviewOutput output) {
-    if (output.print || output.share) outputOverride() = std::move(output);
-    else outputOverride().reset();
-}
-
-const InvoicePreviewOutput& InvoicePreviewOutput::current() {
-    static const InvoicePreviewOutput standardOutput = standard();
-    return outputOverride() ? *outputOverride() : standardOutput;
-}
-
 // ---- PDF surface
 
-InvoicePdfSurface::InvoicePdfSurface(std::function<QByteArray()> build, const QString& fileName, QWidget* parent)
-    : QWidget(parent), build_(std::move(build)), fileName_(fileName) {
+InvoicePdfSurface::InvoicePdfSurface(std::function<QByteArray()> build, const QString& fileName, HostServices& host,
+                                     QWidget* parent)
+    : QWidget(parent), build_(std::move(build)), fileName_(fileName), host_(host) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -300,26 +247,26 @@ void InvoicePdfSurface::load() {
 void InvoicePdfSurface::print() {
     const QByteArray bytes = request();
     if (!buildError_.isEmpty()) return emit outputFailed(QStringLiteral("The PDF could not be built: ") + buildError_);
-    const QString problem = InvoicePreviewOutput::current().print(window(), bytes, fileName_);
+    const QString problem = host_.printPdf(bytes, fileName_);
     if (!problem.isEmpty()) emit outputFailed(problem);
 }
 
 void InvoicePdfSurface::share() {
     const QByteArray bytes = request();
     if (!buildError_.isEmpty()) return emit outputFailed(QStringLiteral("The PDF could not be built: ") + buildError_);
-    const QString problem = InvoicePreviewOutput::current().share(window(), bytes, fileName_);
+    const QString problem = host_.shareFile(bytes, fileName_);
     if (!problem.isEmpty()) emit outputFailed(problem);
 }
 
 // ---- Sheet
 
-void InvoicePreviewSheet::show(QWidget* context, const BusinessDocument& doc, AppStore& store) {
+void InvoicePreviewSheet::show(QWidget* context, const BusinessDocument& doc, AppStore& store, HostServices& host) {
     QWidget* window = context ? context->window() : nullptr;
     PreviewDialog dialog(window);
     auto* layout = new QVBoxLayout(dialog.panel());
     layout->setContentsMargins(0, 0, 0, 0);
     const int width = window ? window->width() : dialog.width();
-    auto* sheet = new InvoicePreviewSheet(store, doc, width >= wideLayoutWidth, dialog.panel());
+    auto* sheet = new InvoicePreviewSheet(store, host, doc, width >= wideLayoutWidth, dialog.panel());
     layout->addWidget(sheet);
     connect(sheet, &InvoicePreviewSheet::closeRequested, &dialog, &QDialog::reject);
     dialog.exec();
@@ -331,8 +278,9 @@ QRect InvoicePreviewSheet::panelRect(const QSize& window) {
     return {(window.width() - width) / 2, (window.height() - height) / 2, width, height};
 }
 
-InvoicePreviewSheet::InvoicePreviewSheet(AppStore& store, const BusinessDocument& doc, bool wide, QWidget* parent)
-    : QWidget(parent), store_(store), doc_(doc), wide_(wide) {
+InvoicePreviewSheet::InvoicePreviewSheet(AppStore& store, HostServices& host, const BusinessDocument& doc, bool wide,
+                                         QWidget* parent)
+    : QWidget(parent), store_(store), host_(host), doc_(doc), wide_(wide) {
     choice_ = initialChoice(doc_, *store_.activeFirm(), store_.settings());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
@@ -526,7 +474,7 @@ void InvoicePreviewSheet::replaceSurfaceIfNeeded() {
         return PdfInvoiceService::buildDocumentPdf(choice.accentHex, choice.copyLabel, doc, *store_.activeFirm(),
                                                    store_.settings(), choice.themeId);
     };
-    surface_ = new InvoicePdfSurface(build, pdfFileName(doc_), surfaceHolder_);
+    surface_ = new InvoicePdfSurface(build, pdfFileName(doc_), host_, surfaceHolder_);
     connect(surface_, &InvoicePdfSurface::outputFailed, this, &InvoicePreviewSheet::showMessage);
     surfaceLayout_->addWidget(surface_);
     ++surfaceCount_;

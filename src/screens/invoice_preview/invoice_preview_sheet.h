@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "models/business_document.h"
+#include "platform/host_services.h"
 #include "screens/invoice_preview/invoice_preview_logic.h"
 
 class AppStore;
@@ -23,32 +24,21 @@ class QToolButton;
 class QVBoxLayout;
 class InvoicePdfSurface;
 
-// Where a previewed PDF goes when the user prints or shares it. The standard one talks to the
-// host's printing and sharing plug-ins; tests put their own in place.
-struct InvoicePreviewOutput {
-    // Each returns an empty text when done or cancelled, else the reason to show.
-    std::function<QString(QWidget* parent, const QByteArray& pdf, const QString& fileName)> print;
-    std::function<QString(QWidget* parent, const QByteArray& pdf, const QString& fileName)> share;
-
-    static InvoicePreviewOutput standard();
-    // The output every preview uses from now on; an empty one brings back the standard.
-    static void setForTesting(InvoicePreviewOutput output);
-    static const InvoicePreviewOutput& current();
-};
-
 // The preview of one document's invoice PDF with its theme, accent and copy-label choice,
 // the e-invoice and e-way actions, print and share.
 class InvoicePreviewSheet : public QWidget {
     Q_OBJECT
 public:
     // Opens the preview as a modal dialog over the window of `context` and returns when it closes.
-    static void show(QWidget* context, const BusinessDocument& doc, AppStore& store);
+    // Print and share go to `host`.
+    static void show(QWidget* context, const BusinessDocument& doc, AppStore& store, HostServices& host);
     using QWidget::show;
 
     // The dialog's panel inside a window of `window` size.
     static QRect panelRect(const QSize& window);
 
-    InvoicePreviewSheet(AppStore& store, const BusinessDocument& doc, bool wide, QWidget* parent = nullptr);
+    InvoicePreviewSheet(AppStore& store, HostServices& host, const BusinessDocument& doc, bool wide,
+                        QWidget* parent = nullptr);
 
     // Side panel beside the PDF (wide) or both as tabs.
     void setWide(bool wide);
@@ -82,6 +72,7 @@ private:
     void showMessage(const QString& text);
 
     AppStore& store_;
+    HostServices& host_;
     BusinessDocument doc_;
     invoice_preview::PreviewChoice choice_;
     bool wide_ = true;
@@ -112,7 +103,8 @@ private:
 class InvoicePdfSurface : public QWidget {
     Q_OBJECT
 public:
-    InvoicePdfSurface(std::function<QByteArray()> build, const QString& fileName, QWidget* parent = nullptr);
+    InvoicePdfSurface(std::function<QByteArray()> build, const QString& fileName, HostServices& host,
+                      QWidget* parent = nullptr);
 
     QString fileName() const { return fileName_; }
     // Empty when the last build worked, else why it failed (shown in place of the pages).
@@ -131,6 +123,7 @@ private:
 
     std::function<QByteArray()> build_;
     QString fileName_;
+    HostServices& host_;
     QString buildError_;
     class QPdfDocument* document_ = nullptr;
     class QBuffer* buffer_ = nullptr;

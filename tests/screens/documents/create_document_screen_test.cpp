@@ -40,18 +40,18 @@ void withSampleData(FakeEditorBackend& store) {
 TEST(CreateDocumentScreen, SavePressedTwiceStoresOneDocumentAndClosesWithIt) {
     FakeEditorBackend store;
     std::vector<std::optional<BusinessDocument>> results;
-    auto* page = new CreateDocumentScreen(store, DocType::saleInvoice, std::nullopt, std::nullopt,
-                                          [&](const auto& doc) { results.push_back(doc); });
+    int previews = 0;
+    std::function<void()> closePreview;
+    auto* page = new CreateDocumentScreen(
+        store, DocType::saleInvoice, std::nullopt, std::nullopt, [&](const auto& doc) { results.push_back(doc); },
+        [&](QWidget*, const BusinessDocument&, std::function<void()> closed) {
+            ++previews;
+            closePreview = closed;
+        });
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->resize(1280, 800);
     page->show();
     page->model().addCatalogItem(makeItem("i1", "Notebook", 100));
-    int previews = 0;
-    std::function<void()> closePreview;
-    CreateDocumentScreen::setPreviewHook([&](QWidget*, const BusinessDocument&, std::function<void()> closed) {
-        ++previews;
-        closePreview = closed;
-    });
     QPointer<CreateDocumentScreen> alive(page);
     page->save(true);
     page->save(true);
@@ -67,7 +67,6 @@ TEST(CreateDocumentScreen, SavePressedTwiceStoresOneDocumentAndClosesWithIt) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
-    CreateDocumentScreen::setPreviewHook({});
 }
 
 TEST(CreateDocumentScreen, SaveWithoutLinesShowsTheMessageAndStaysOpen) {

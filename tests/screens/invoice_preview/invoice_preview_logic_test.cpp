@@ -77,13 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FileNameCase{"EmptyParty", "INV-1", "", "INV-1_.pdf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InvoicePdfDiskName, SlashInTheNumberCannotLeaveTheFolder) {
-    EXPECT_EQ(diskFileName(QStringLiteral("A/12_Cash.pdf")), "A_12_Cash.pdf");
-    EXPECT_EQ(diskFileName(QStringLiteral("..\\x.pdf")), "_.._x.pdf");
-    EXPECT_EQ(diskFileName(QStringLiteral("../../etc.pdf")), "_.._.._etc.pdf");
-    EXPECT_EQ(diskFileName(QStringLiteral("INV-7_Ravi_Kumar.pdf")), "INV-7_Ravi_Kumar.pdf");
-}
-
 TEST(InvoiceShareMessage, FullyPaidHasNoBalanceLineAndLinksTheGrandTotal) {
     BusinessDocument doc = document(DocType::saleInvoice);
     doc.paidAmount = 1180;

@@ -10,6 +10,7 @@
 
 #include "fonts/app_fonts.h"
 #include "state/doubles/store_rig.h"
+#include "support/recording_host_services.h"
 #include "support/test_main.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
 
@@ -31,7 +32,6 @@ protected:
         AppFonts::setDataDirForTesting(testDataDir());
         rig.store->skipOnboarding();
     }
-    void TearDown() override { InvoicePreviewOutput::setForTesting({}); }
 
     template <typename T>
     T* child(InvoicePreviewSheet& sheet, const char* name) {
@@ -39,12 +39,13 @@ protected:
     }
 
     StoreRig rig;
+    RecordingHostServices host;
 };
 
 }  // namespace
 
 TEST_F(InvoicePreviewSheetTest, HeaderShowsKindNumberPartyAndTotal) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     EXPECT_EQ(child<QLabel>(sheet, "previewTitle")->text(), "Sale Invoice • INV-0042");
     EXPECT_TRUE(child<QLabel>(sheet, "previewSubtitle")->text().startsWith("Ravi Kumar • "));
     ASSERT_NE(sheet.surface(), nullptr);
@@ -54,7 +55,7 @@ TEST_F(InvoicePreviewSheetTest, HeaderShowsKindNumberPartyAndTotal) {
 }
 
 TEST_F(InvoicePreviewSheetTest, ChangingOnlyTheCopyLabelRebuildsThePdf) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     const int before = sheet.surfaceCount();
     sheet.chooseCopyLabel(QStringLiteral("EXTRA COPY"));
     EXPECT_EQ(sheet.surfaceCount(), before + 1);
@@ -64,7 +65,7 @@ TEST_F(InvoicePreviewSheetTest, ChangingOnlyTheCopyLabelRebuildsThePdf) {
 }
 
 TEST_F(InvoicePreviewSheetTest, SetAsDefaultSavesThemeAndAccentNotTheCopyLabel) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     const QString labelBefore = rig->settings().defaultCopyLabel;
     sheet.chooseTheme(QStringLiteral("emerald_ledger"));
     sheet.chooseAccent(0xFF6D28D9);
@@ -78,7 +79,7 @@ TEST_F(InvoicePreviewSheetTest, SetAsDefaultSavesThemeAndAccentNotTheCopyLabel) 
 
 TEST_F(InvoicePreviewSheetTest, ComplianceButtonsOnlyForTaxInvoicesAndCreditNotes) {
     for (DocType type : allDocTypes) {
-        InvoicePreviewSheet sheet(*rig, saleInvoice(type), true);
+        InvoicePreviewSheet sheet(*rig, host, saleInvoice(type), true);
         auto* button = child<QPushButton>(sheet, "generateEInvoice");
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(!button->isHidden() && !button->parentWidget()->isHidden(),
@@ -88,14 +89,14 @@ TEST_F(InvoicePreviewSheetTest, ComplianceButtonsOnlyForTaxInvoicesAndCreditNote
 }
 
 TEST_F(InvoicePreviewSheetTest, ShareMessageGoesToTheClipboard) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     child<QPushButton>(sheet, "copyShareWide")->click();
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Hello Ravi Kumar,\nPlease find invoice INV-0042"));
     EXPECT_EQ(sheet.lastMessage(), "WhatsApp / SMS invoice share message copied!");
 }
 
 TEST_F(InvoicePreviewSheetTest, NarrowWindowShowsTabsWithThePdfFirst) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), false);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), false);
     auto* tabs = sheet.findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
@@ -108,25 +109,19 @@ TEST_F(InvoicePreviewSheetTest, NarrowWindowShowsTabsWithThePdfFirst) {
 }
 
 TEST_F(InvoicePreviewSheetTest, PrintAndShareHandTheBuiltPdfWithTheFileName) {
-    QString printedName, sharedName;
-    QByteArray printed;
-    InvoicePreviewOutput output;
-    output.print = [&](QWidget*, const QByteArray& pdf, const QString& name) {
-        printed = pdf;
-        printedName = name;
-        return QString();
-    };
-    output.share = [&](QWidget*, const QByteArray&, const QString& name) {
-        sharedName = name;
-        return QStringLiteral("disk full");
-    };
-    InvoicePreviewOutput::setForTesting(output);
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     sheet.surface()->print();
-    EXPECT_TRUE(printed.startsWith("%PDF"));
-    EXPECT_EQ(printedName, "INV-0042_Ravi_Kumar.pdf");
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].kind, RecordingHostServices::Request::Kind::Print);
+    EXPECT_TRUE(host.requests[0].bytes.startsWith("%PDF"));
+    EXPECT_EQ(host.requests[0].name, "INV-0042_Ravi_Kumar.pdf");
+    EXPECT_EQ(sheet.lastMessage(), "");
+    host.failWith = QStringLiteral("disk full");
     sheet.surface()->share();
-    EXPECT_EQ(sharedName, "INV-0042_Ravi_Kumar.pdf");
+    ASSERT_EQ(host.requests.size(), 2u);
+    EXPECT_EQ(host.requests[1].kind, RecordingHostServices::Request::Kind::Share);
+    EXPECT_TRUE(host.requests[1].bytes.startsWith("%PDF"));
+    EXPECT_EQ(host.requests[1].name, "INV-0042_Ravi_Kumar.pdf");
     EXPECT_EQ(sheet.lastMessage(), "disk full");
 }
 
@@ -137,7 +132,7 @@ TEST_F(InvoicePreviewSheetTest, PanelIsNineSixtyWideAndInsetFromSmallWindows) {
 
 TEST_F(InvoicePreviewSheetTest, GeneratingTheIrnRelabelsTheButtonAndRebuildsThePdf) {
     const BusinessDocument stored = rig->saveDocument(saleInvoice());
-    InvoicePreviewSheet sheet(*rig, stored, true);
+    InvoicePreviewSheet sheet(*rig, host, stored, true);
     const int before = sheet.surfaceCount();
     sheet.generateEInvoice();
     ASSERT_FALSE(sheet.shownDocument().irn.isEmpty());
@@ -148,7 +143,7 @@ TEST_F(InvoicePreviewSheetTest, GeneratingTheIrnRelabelsTheButtonAndRebuildsTheP
 
 TEST_F(InvoicePreviewSheetTest, SecondEWayPressKeepsTheNumber) {
     const BusinessDocument stored = rig->saveDocument(saleInvoice());
-    InvoicePreviewSheet sheet(*rig, stored, true);
+    InvoicePreviewSheet sheet(*rig, host, stored, true);
     sheet.generateEWayBill();
     const QString number = sheet.shownDocument().eWayBillNo;
     ASSERT_FALSE(number.isEmpty());
@@ -161,7 +156,7 @@ TEST_F(InvoicePreviewSheetTest, SecondEWayPressKeepsTheNumber) {
 }
 
 TEST_F(InvoicePreviewSheetTest, GeneratingForADeletedDocumentChangesNothing) {
-    InvoicePreviewSheet sheet(*rig, saleInvoice(), true);
+    InvoicePreviewSheet sheet(*rig, host, saleInvoice(), true);
     sheet.generateEInvoice();
     sheet.generateEWayBill();
     EXPECT_TRUE(sheet.shownDocument().irn.isEmpty());
