@@ -1,4 +1,10 @@
+#include "screens/reports/reports_screen.h"
 #include "screens/shell/module_registry.h"
+#include "state/app_store.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createReportsModule(AppStore&, QWidget*) { return nullptr; }
+// The one place that reads the staff member's permission keys for this module.
+static ReportAccess reportAccessFor(const AppStore&) { return {}; }
+
+QWidget* createReportsModule(AppStore& store, QWidget* parent) {
+    return new ReportsScreen(store, reportAccessFor(store), parent);
+}

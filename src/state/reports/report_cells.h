@@ -16,7 +16,8 @@ inline ReportCell money(double amount, bool decimals = true) {
 inline ReportCell date(const DateTime& value) {
     return {AppFormatters::shortDate(value), QVariant::fromValue(value.microsSinceEpoch())};
 }
-inline ReportCell count(qint64 value) { return {QString::number(value), value}; }
+// Counts sort as numbers, like amounts; only dates sort by their moment.
+inline ReportCell count(qint64 value) { return {QString::number(value), double(value)}; }
 
 // Truncated toward zero, no decimals; not a finite number, or out of range, shows 0.
 inline double wholeTowardZero(double value) {

@@ -1,0 +1,72 @@
+#pragma once
+#include <QWidget>
+
+#include "screens/reports/reports_model.h"
+
+class AppStore;
+class FlowLayout;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class ReportRowsModel;
+class ReportsSideBar;
+
+// The reports module: the catalogue beside the report on wide windows, a "Select Report"
+// drop-down above it on narrow ones; the period, the summary cards, the table, and the copy and
+// print actions. The report is computed when the store, the report or the period changes; a
+// resize only lays the same report out again.
+class ReportsScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    // From this window width on, the catalogue stands beside the report.
+    static constexpr int sideBarMinWindowWidth = 960;
+    static inline const QString emptyText = QStringLiteral("No matching records for this report.");
+
+    ReportsScreen(AppStore& store, ReportAccess access, QWidget* parent = nullptr);
+
+    const ReportsModel& model() const { return model_; }
+    void chooseReport(const QString& reportName);
+    void choosePeriod(const QString& periodName);
+    // How many times the report was computed, so that tests can tell a recomputation from a relayout.
+    int computeCount() const { return computeCount_; }
+
+    void copyCsv();
+    void copyGstr1Json();
+    void printReport();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void recompute();
+    void showReport();
+    void applyWidth();
+    void fitTableHeight();
+
+    AppStore& store_;
+    ReportsModel model_;
+    int computeCount_ = 0;
+
+    ReportsSideBar* sideBar_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* picker_ = nullptr;
+    QComboBox* reportBox_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QComboBox* periodBox_ = nullptr;
+    QPushButton* jsonButton_ = nullptr;
+    QPushButton* csvButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QLabel* note_ = nullptr;
+    QWidget* cardsHost_ = nullptr;
+    FlowLayout* cards_ = nullptr;
+    QWidget* tableStack_ = nullptr;
+    QTableView* table_ = nullptr;
+    ReportRowsModel* rows_ = nullptr;
+    QLabel* empty_ = nullptr;
+};
