@@ -4,11 +4,11 @@ using namespace JsonIo;
 
 const QStringList& StaffMember::allPermissions() {
     static const QStringList keys{
-        PermissionKey::createSales,   PermissionKey::createPurchases, PermissionKey::posBilling,
-        PermissionKey::editPrices,    PermissionKey::deleteDocs,      PermissionKey::viewReports,
-        PermissionKey::viewProfit,    PermissionKey::manageParties,   PermissionKey::manageItems,
-        PermissionKey::manageBanking, PermissionKey::exportData,      PermissionKey::manageSettings,
-        PermissionKey::manageStaff,
+        PermissionKeys::createSales,   PermissionKeys::createPurchases, PermissionKeys::posBilling,
+        PermissionKeys::editPrices,    PermissionKeys::deleteDocs,      PermissionKeys::viewReports,
+        PermissionKeys::viewProfit,    PermissionKeys::manageParties,   PermissionKeys::manageItems,
+        PermissionKeys::manageBanking, PermissionKeys::exportData,      PermissionKeys::manageSettings,
+        PermissionKeys::manageStaff,
     };
     return keys;
 }

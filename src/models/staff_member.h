@@ -5,7 +5,7 @@
 #include "utils/json_io.h"
 
 // The keys that guard the actions a staff member may take (constant, so usable during static start-up).
-namespace PermissionKey {
+namespace PermissionKeys {
 inline constexpr QLatin1String createSales{"create_sales"};
 inline constexpr QLatin1String createPurchases{"create_purchases"};
 inline constexpr QLatin1String posBilling{"pos_billing"};
@@ -19,7 +19,7 @@ inline constexpr QLatin1String manageBanking{"manage_banking"};
 inline constexpr QLatin1String exportData{"export_data"};
 inline constexpr QLatin1String manageSettings{"manage_settings"};
 inline constexpr QLatin1String manageStaff{"manage_staff"};
-}  // namespace PermissionKey
+}  // namespace PermissionKeys
 
 // One user of the application, shared by every firm of the data set.
 struct StaffMember {

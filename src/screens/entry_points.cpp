@@ -3,6 +3,7 @@
 #include "app/bridge_host_services.h"
 #include "screens/documents/app_store_editor_backend.h"
 #include "screens/documents/create_document_screen.h"
+#include "screens/payments/payment_dialog.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
 #include "state/app_store.h"
 #include "widgets/message_bar.h"
@@ -29,8 +30,8 @@ Handlers standardHandlers() {
                                                 {}, preview);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
     };
-    h.showPaymentDialog = [](QWidget* context, AppStore&, const PaymentRequest&) {
-        notYet(context, QStringLiteral("The payment dialog"));
+    h.showPaymentDialog = [](QWidget* context, AppStore& store, const PaymentRequest& request) {
+        PaymentDialog::show(context, store, request.paymentType, request.document, request.partyId);
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
         InvoicePreviewSheet::show(context, document, store, hostServices());

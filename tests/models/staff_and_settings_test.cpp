@@ -105,8 +105,8 @@ TEST(StaffMemberRead, FailureNeverCarriesThePin) {
 
 TEST(StaffMemberPermissions, GrantOnlyTheStoredKeys) {
     const auto member = StaffMember::fromJson(Json::parse(R"({"permissions": ["pos_billing", "view_reports"]})"));
-    EXPECT_TRUE(member.permissions.contains(PermissionKey::posBilling));
-    EXPECT_TRUE(member.permissions.contains(PermissionKey::viewReports));
-    EXPECT_FALSE(member.permissions.contains(PermissionKey::deleteDocs));
-    EXPECT_FALSE(member.permissions.contains(PermissionKey::manageStaff));
+    EXPECT_TRUE(member.permissions.contains(PermissionKeys::posBilling));
+    EXPECT_TRUE(member.permissions.contains(PermissionKeys::viewReports));
+    EXPECT_FALSE(member.permissions.contains(PermissionKeys::deleteDocs));
+    EXPECT_FALSE(member.permissions.contains(PermissionKeys::manageStaff));
 }

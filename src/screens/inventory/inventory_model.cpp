@@ -4,15 +4,14 @@
 
 #include "screens/inventory/app_store_inventory_backend.h"
 #include "state/inventory_catalog.h"
+#include "state/permissions.h"
 #include "utils/clock.h"
 #include "utils/id_source.h"
 #include "utils/money.h"
 #include "utils/number_text.h"
 
 bool AppStoreInventoryBackend::allows(Action action) const {
-    const QString key = action == Action::EditPrices ? QString(PermissionKey::editPrices)
-                                                     : QString(PermissionKey::manageItems);
-    return store_.activeStaff()->permissions.contains(key);
+    return hasPermission(store_, action == Action::EditPrices ? PermissionKey::EditPrices : PermissionKey::ManageItems);
 }
 
 // ---- Item editor

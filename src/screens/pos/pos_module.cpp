@@ -1,4 +1,4 @@
+#include "screens/pos/pos_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createPosModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createPosModule(AppStore& store, QWidget* parent) { return new PosScreen(store, parent); }

@@ -1,0 +1,24 @@
+#include "state/item_code_index.h"
+
+RecordPtr<InventoryItem> ItemCodeIndex::find(const RecordView<InventoryItem>& items, const QString& code) {
+    const QString key = code.trimmed().toLower();
+    if (key.isEmpty()) return nullptr;
+    if (!built_ || &items.rows() != &builtFrom_.rows()) rebuild(items);
+    const auto it = firstAt_.constFind(key);
+    return it == firstAt_.constEnd() ? nullptr : items[*it];
+}
+
+void ItemCodeIndex::rebuild(const RecordView<InventoryItem>& items) {
+    firstAt_.clear();
+    firstAt_.reserve(qsizetype(items.size() * 2));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        // The first item to claim a code keeps it: stored order decides between duplicates.
+        for (const QString* code : {&items[i]->barcode, &items[i]->itemCode}) {
+            if (code->isEmpty()) continue;
+            const QString key = code->toLower();
+            if (!firstAt_.contains(key)) firstAt_.insert(key, i);
+        }
+    }
+    builtFrom_ = items;
+    built_ = true;
+}
