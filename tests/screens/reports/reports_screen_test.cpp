@@ -15,6 +15,7 @@
 #include "screens/entry_points.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/reports/reports_side_bar.h"
+#include "screens/shell/module_registry.h"
 #include "state/reports/report_fixture.h"
 #include "theme/app_theme.h"
 
@@ -188,4 +189,44 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"irn_desktop_dark", "E-Invoice IRN Register", "All Time", 1100, true},
                       PictureCase{"pnl_phone_light", "Profit & Loss", "This Month", 420, false}),
     [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+
+namespace {
+void becomeStaff(AppStore& store, QStringList permissions) {
+    StaffMember member;
+    member.id = "staff_biller";
+    member.name = "Biller";
+    member.role = "POS Biller";
+    member.isActive = true;
+    member.permissions = std::move(permissions);
+    store.saveStaff(member);
+    store.switchStaff(member.id);
+}
+
+TEST(ReportsModule, OffersWhatTheActiveMemberMaySee) {
+    Books fixture;
+    becomeStaff(*fixture.store, {"view_reports"});
+    std::unique_ptr<QWidget> page(createReportsModule(*fixture.store, nullptr));
+    auto* screen = qobject_cast<ReportsScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->model().reportNames().size(), 23);
+    EXPECT_FALSE(screen->model().offersCsv());
+}
+
+TEST(ReportsModule, WithoutViewReportsSaysSo) {
+    Books fixture;
+    becomeStaff(*fixture.store, {"pos_billing"});
+    std::unique_ptr<QWidget> page(createReportsModule(*fixture.store, nullptr));
+    EXPECT_EQ(qobject_cast<ReportsScreen*>(page.get()), nullptr);
+    EXPECT_EQ(page->objectName(), "reportsNotAllowed");
+}
+
+TEST(ReportsModule, TheOwnerSeesEveryReport) {
+    Books fixture;
+    std::unique_ptr<QWidget> page(createReportsModule(*fixture.store, nullptr));
+    auto* screen = qobject_cast<ReportsScreen*>(page.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->model().reportNames().size(), 27);
+    EXPECT_TRUE(screen->model().offersCsv());
+}
 }  // namespace
