@@ -35,15 +35,21 @@ bool ReportsModel::setPeriod(const QString& periodName) {
     return true;
 }
 
+ReportTable ReportsModel::computeReport(const ReportBooks& books, const QString& reportName, const ReportPeriod& period) {
+    if (const auto computation = reportComputationFor(reportName)) return computation(books, period, reportName);
+    ReportTable none;
+    none.title = reportName;
+    return none;
+}
+
 void ReportsModel::compute(const ReportBooks& books, const DateTime& now) {
-    computedFor_ = reportPeriod(period_, now);
-    const auto computation = reportComputationFor(selected_);
-    if (computation) {
-        report_ = computation(books, computedFor_, selected_);
-    } else {
-        report_ = {};
-        report_.title = selected_;
-    }
+    const auto period = reportPeriod(period_, now);
+    setReport(computeReport(books, selected_, period), period);
+}
+
+void ReportsModel::setReport(ReportTable report, const ReportPeriod& period) {
+    report_ = std::move(report);
+    computedFor_ = period;
 }
 
 int ReportsModel::shownRowCount() const { return int(std::min<std::size_t>(report_.rows.size(), shownRowLimit)); }

@@ -33,9 +33,12 @@ public:
     bool select(const QString& reportName);
     bool setPeriod(const QString& periodName);
 
-    // Computes the selected report for the period at `now`. The screen calls it when the store,
-    // the selection or the period changed; a resize reuses the report as it stands.
+    // The report of that name over the period; pure, so it may run away from the UI thread.
+    static ReportTable computeReport(const ReportBooks& books, const QString& reportName, const ReportPeriod& period);
+    // Computes the selected report for the period at `now`.
     void compute(const ReportBooks& books, const DateTime& now);
+    // Takes a report computed for the selection and `period`, as the screen's worker hands it back.
+    void setReport(ReportTable report, const ReportPeriod& period);
     const ReportTable& report() const { return report_; }
     // How many rows the table lays out.
     int shownRowCount() const;

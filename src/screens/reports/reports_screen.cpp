@@ -6,7 +6,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -27,7 +31,7 @@
 #include "widgets/section_header.h"
 
 namespace {
-// Work long enough to be noticed shows the busy cursor until it is done.
+// A PDF of many pages shows the busy cursor until it is built.
 class BusyCursor {
 public:
     BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
@@ -132,6 +136,18 @@ void ReportsScreen::buildUi() {
     new SectionHeaderLayout(heading, controls, head);
     column->addWidget(head);
 
+    busy_ = new QProgressBar;
+    busy_->setObjectName(QStringLiteral("reportBusy"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setMaximumHeight(4);
+    busy_->setAccessibleName(QStringLiteral("Preparing the report"));
+    busy_->hide();
+    column->addWidget(busy_);
+    busyTimer_ = new QTimer(this);
+    busyTimer_->setSingleShot(true);
+    connect(busyTimer_, &QTimer::timeout, this, [this] { busy_->setVisible(isComputing()); });
+
     note_ = new QLabel;
     note_->setObjectName(QStringLiteral("gstr1Note"));
     note_->setProperty("tone", QStringLiteral("muted"));
@@ -177,29 +193,56 @@ void ReportsScreen::buildUi() {
 
 void ReportsScreen::chooseReport(const QString& reportName) {
     if (!model_.select(reportName)) return;
+    showSelection();
     recompute();
     scroll_->verticalScrollBar()->setValue(0);
 }
 
 void ReportsScreen::choosePeriod(const QString& periodName) {
     if (!model_.setPeriod(periodName)) return;
+    showSelection();
     recompute();
 }
 
+// The books are taken here, on the UI thread; the rows are made on a worker, since every record
+// the books hold is immutable. Only the latest computation is shown.
 void ReportsScreen::recompute() {
-    {
-        BusyCursor busy;
-        model_.compute(ReportBooks::of(store_), AppClock::now());
-    }
+    const int generation = ++pending_;
+    const QString name = model_.selectedReport();
+    const ReportPeriod period = reportPeriod(model_.periodName(), AppClock::now());
+    auto books = std::make_shared<const ReportBooks>(ReportBooks::of(store_));
+    if (!busyTimer_->isActive() && !busy_->isVisible()) busyTimer_->start(busyAfterMs);
+    QPointer<ReportsScreen> self(this);
+    QThreadPool::globalInstance()->start([self, generation, name, period, books] {
+        auto report = std::make_shared<ReportTable>(ReportsModel::computeReport(*books, name, period));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, period, report] {
+                if (self) self->finish(generation, std::move(*report), period);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ReportsScreen::finish(int generation, ReportTable report, const ReportPeriod& period) {
+    if (generation != pending_) return;  // a later change is on its way
+    shown_ = generation;
+    busyTimer_->stop();
+    busy_->hide();
+    model_.setReport(std::move(report), period);
     ++computeCount_;
     showReport();
 }
 
-void ReportsScreen::showReport() {
-    const ReportTable& r = model_.report();
+void ReportsScreen::showSelection() {
     sideBar_->setSelected(model_.selectedReport());
     reportBox_->setCurrentText(model_.selectedReport());
     periodBox_->setCurrentText(model_.periodName());
+}
+
+void ReportsScreen::showReport() {
+    const ReportTable& r = model_.report();
+    showSelection();
     title_->setText(r.title);
     subtitle_->setText(r.subtitle);
     jsonButton_->setVisible(model_.offersGstr1Json());

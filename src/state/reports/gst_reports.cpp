@@ -19,10 +19,11 @@ ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QS
         if (isOutward(*d)) outward.push_back(d);
 
     ReportTable t;
+    DateCells dates;
     t.headers = {"Inv No", "Date", "Party", "Party GSTIN", "POS", "Taxable", "CGST", "SGST", "IGST"};
     double taxable = 0, cgst = 0, sgst = 0, igst = 0;
     for (const auto& d : outward) {
-        t.rows.push_back({text(d->docNumber), date(d->date), text(d->partyName),
+        t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName),
                           text(d->partyGstin.isEmpty() ? QStringLiteral("URP / B2C") : d->partyGstin),
                           text(d->placeOfSupply), money(d->totalTaxable), money(d->totalCgst), money(d->totalSgst),
                           money(d->totalIgst)});
@@ -45,11 +46,12 @@ ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QS
 
 ReportTable gstr2(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     ReportTable t;
+    DateCells dates;
     t.headers = {"Bill No", "Date", "Supplier", "GSTIN", "Taxable", "ITC Tax"};
     double taxable = 0, tax = 0;
     for (const auto& d : ReportInputs::periodDocuments(books, period)) {
         if (d->docType != DocType::purchaseBill) continue;
-        t.rows.push_back({text(d->docNumber), date(d->date), text(d->partyName),
+        t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName),
                           text(d->partyGstin.isEmpty() ? QStringLiteral("URP") : d->partyGstin),
                           money(d->totalTaxable), money(taxOf(*d))});
         taxable += d->totalTaxable;
@@ -126,10 +128,11 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportPeriod& period, con
 ReportTable complianceRegister(const ReportBooks& books, const ReportPeriod& period, const QString& reportName) {
     const bool irn = reportName.contains(QLatin1String("IRN"));
     ReportTable t;
+    DateCells dates;
     t.headers = {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"};
     for (const auto& d : ReportInputs::periodDocuments(books, period)) {
         if ((irn ? d->irn : d->eWayBillNo).isEmpty()) continue;
-        t.rows.push_back({text(d->docNumber), date(d->date), text(d->partyName), text(irn ? d->ackNo : d->eWayBillNo),
+        t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName), text(irn ? d->ackNo : d->eWayBillNo),
                           money(d->grandTotal)});
     }
     t.title = reportName;

@@ -15,10 +15,11 @@ ReportRow labelled(const QString& label, double amount) { return {text(label), m
 
 ReportTable purchaseRegister(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     ReportTable t;
+    DateCells dates;
     t.headers = {"Date", "Bill No", "Supplier", "Taxable", "Tax", "Total", "Paid"};
     for (const auto& d : ReportInputs::periodDocuments(books, period)) {
         if (d->docType != DocType::purchaseBill && d->docType != DocType::debitNote) continue;
-        t.rows.push_back({date(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable),
+        t.rows.push_back({dates(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable),
                           money(taxOf(*d)), money(d->grandTotal), money(d->paidAmount)});
     }
     t.title = QStringLiteral("Purchase Report");
@@ -63,6 +64,7 @@ ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, 
 
 ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     ReportTable t;
+    DateCells dates;
     t.headers = {"Date", "Invoice", "Party", "Sale Value", "Est. Cost", "Profit", "Margin %"};
     double totalProfit = 0;
     for (const auto& d : ReportInputs::periodDocuments(books, period)) {
@@ -71,7 +73,7 @@ ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period,
         const double profit = d->totalTaxable - cost;
         const double margin = d->totalTaxable > 0 ? profit / d->totalTaxable * 100 : 0.0;
         const double shown = std::isfinite(margin) ? margin : 0.0;
-        t.rows.push_back({date(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable), money(cost),
+        t.rows.push_back({dates(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable), money(cost),
                           money(profit), {Money::toFixedHalfAway(shown, 1) + QStringLiteral("%"), shown}});
         totalProfit += profit;
     }

@@ -115,10 +115,11 @@ ReportTable categorySummary(const ReportBooks& books, const ReportPeriod&, const
 namespace ExpenseReports {
 ReportTable expenseRegister(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     ReportTable t;
+    DateCells dates;
     t.headers = {"Date", "Ref No", "Category", "Vendor", "Total"};
     for (const auto& d : ReportInputs::periodDocuments(books, period)) {
         if (d->docType != DocType::expense) continue;
-        t.rows.push_back({date(d->date), text(d->docNumber), text(d->expenseCategory), text(d->partyName),
+        t.rows.push_back({dates(d->date), text(d->docNumber), text(d->expenseCategory), text(d->partyName),
                           money(d->grandTotal)});
     }
     t.title = QStringLiteral("Expense Report");

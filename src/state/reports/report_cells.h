@@ -13,9 +13,28 @@ inline ReportCell text(const QString& value) { return {value, value}; }
 inline ReportCell money(double amount, bool decimals = true) {
     return {AppFormatters::currency(amount, decimals), std::isfinite(amount) ? Money::roundPaise(amount) : 0.0};
 }
-inline ReportCell date(const DateTime& value) {
-    return {AppFormatters::shortDate(value), QVariant::fromValue(value.microsSinceEpoch())};
-}
+// Date cells of documents listed by date: the text of a day is made once for its run of
+// documents, since finding the local day costs far more than the rest of a row.
+class DateCells {
+public:
+    ReportCell operator()(const DateTime& value) {
+        const qint64 at = value.microsSinceEpoch();
+        if (!(at >= from_ && at < to_ && value.isUtc() == utc_)) {
+            const DateTime start = value.startOfDay();
+            from_ = start.microsSinceEpoch();
+            to_ = start.addCalendarDays(1).startOfDay().microsSinceEpoch();
+            utc_ = value.isUtc();
+            text_ = AppFormatters::shortDate(value);
+        }
+        return {text_, QVariant::fromValue(at)};
+    }
+
+private:
+    qint64 from_ = 1;
+    qint64 to_ = 0;
+    bool utc_ = false;
+    QString text_;
+};
 // Counts sort as numbers, like amounts; only dates sort by their moment.
 inline ReportCell count(qint64 value) { return {QString::number(value), double(value)}; }
 

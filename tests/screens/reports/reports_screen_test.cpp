@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThreadPool>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -22,13 +24,33 @@
 using namespace report_fixture;
 
 namespace {
+// The rows are made on a worker: lets it finish and its report reach the screen.
+void waitForReport(ReportsScreen& screen) {
+    QElapsedTimer clock;
+    clock.start();
+    while (screen.isComputing() && clock.elapsed() < 10000) {
+        QThreadPool::globalInstance()->waitForDone(20);
+        QApplication::processEvents();
+    }
+    ASSERT_FALSE(screen.isComputing());
+    QApplication::processEvents();
+}
+
 struct Shown {
     Books fixture;
     ReportsScreen screen{*fixture.store, ReportAccess{}};
     explicit Shown(int width = 1280) {
         screen.resize(width, 900);
         screen.show();
-        QApplication::processEvents();
+        waitForReport(screen);
+    }
+    void choose(const char* report) {
+        screen.chooseReport(report);
+        waitForReport(screen);
+    }
+    void period(const char* name) {
+        screen.choosePeriod(name);
+        waitForReport(screen);
     }
     template <class T>
     T* find(const char* name) {
@@ -40,7 +62,7 @@ TEST(ReportsScreen, WideWindowShowsTheCatalogueNarrowOneTheDropDown) {
     Shown s(1280);
     EXPECT_TRUE(s.find<ReportsSideBar>("reportsSideBar")->isVisible());
     EXPECT_FALSE(s.find<QComboBox>("reportPicker")->isVisible());
-    s.screen.chooseReport("Cash Flow");
+    s.choose("Cash Flow");
     s.screen.resize(900, 900);
     QApplication::processEvents();
     EXPECT_FALSE(s.find<ReportsSideBar>("reportsSideBar")->isVisible());
@@ -60,7 +82,23 @@ TEST(ReportsScreen, ResizingLaysOutTheSameReportWithoutComputingIt) {
     }
     EXPECT_EQ(s.screen.computeCount(), computed);
     s.fixture.store->toggleThemeMode();  // any saved change
+    waitForReport(s.screen);
     EXPECT_EQ(s.screen.computeCount(), computed + 1);
+}
+
+// Reports are made on a worker: a report asked for before the one before it came back is the one shown.
+TEST(ReportsScreen, OnlyTheLatestReportAskedForIsShown) {
+    Shown s(1280);
+    const int computed = s.screen.computeCount();
+    s.screen.chooseReport("Cash Flow");
+    s.screen.chooseReport("GSTR-2 (Purchases / ITC)");
+    s.screen.choosePeriod("This Month");
+    EXPECT_TRUE(s.screen.isComputing());
+    waitForReport(s.screen);
+    EXPECT_EQ(s.screen.computeCount(), computed + 1);
+    EXPECT_EQ(s.find<QLabel>("reportTitle")->text(), "GSTR-2 / Eligible Input Tax Credit (ITC)");
+    EXPECT_EQ(s.find<QLabel>("reportSubtitle")->text(), "1 inward bills");
+    EXPECT_FALSE(s.find<QWidget>("reportBusy")->isVisible());
 }
 
 TEST(ReportsScreen, ClickingACatalogueRowChoosesTheReport) {
@@ -70,6 +108,7 @@ TEST(ReportsScreen, ClickingACatalogueRowChoosesTheReport) {
     const QModelIndex gstr1 = catalogue->index(catalogue->rowOf("GSTR-1 (Sales)"));
     list->scrollTo(gstr1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(gstr1).center());
+    waitForReport(s.screen);
     EXPECT_EQ(s.screen.model().selectedReport(), "GSTR-1 (Sales)");
     EXPECT_EQ(s.find<QLabel>("reportTitle")->text(), "GSTR-1 Outward Supplies Return");
     EXPECT_TRUE(s.find<QPushButton>("copyGstr1Json")->isVisible());
@@ -78,27 +117,28 @@ TEST(ReportsScreen, ClickingACatalogueRowChoosesTheReport) {
     const QModelIndex heading = catalogue->index(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(heading).center());
     EXPECT_EQ(s.screen.model().selectedReport(), "GSTR-1 (Sales)");
-    s.screen.chooseReport("Balance Sheet");
+    s.choose("Balance Sheet");
     EXPECT_FALSE(s.find<QPushButton>("copyGstr1Json")->isVisible());
     EXPECT_FALSE(s.find<QLabel>("gstr1Note")->isVisible());
 }
 
 TEST(ReportsScreen, PeriodChoiceRecomputes) {
     Shown s;
-    s.screen.chooseReport("Purchase Report");
+    s.choose("Purchase Report");
     EXPECT_EQ(s.find<QLabel>("reportSubtitle")->text(), "3 bills • All Time");
     auto* period = s.find<QComboBox>("reportPeriod");
     ASSERT_EQ(period->count(), 4);
     EXPECT_EQ(period->itemText(0), "Today");
     period->setCurrentIndex(1);
     emit period->activated(1);
+    waitForReport(s.screen);
     EXPECT_EQ(s.find<QLabel>("reportSubtitle")->text(), "2 bills • This Month");
 }
 
 TEST(ReportsScreen, ReportWithoutRowsSaysSoUnderItsCards) {
     Shown s;
-    s.screen.chooseReport("E-Way Bill Register");
-    s.screen.choosePeriod("Today");
+    s.choose("E-Way Bill Register");
+    s.period("Today");
     EXPECT_TRUE(s.find<QLabel>("reportEmpty")->isVisible());
     EXPECT_EQ(s.find<QLabel>("reportEmpty")->text(), "No matching records for this report.");
     EXPECT_FALSE(s.find<QTableView>("reportTable")->isVisible());
@@ -107,12 +147,12 @@ TEST(ReportsScreen, ReportWithoutRowsSaysSoUnderItsCards) {
 
 TEST(ReportsScreen, CopyCsvPutsEveryRowOnTheClipboard) {
     Shown s;
-    s.screen.chooseReport("Expense Report");
+    s.choose("Expense Report");
     QTest::mouseClick(s.find<QPushButton>("copyCsv"), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "Date,Ref No,Category,Vendor,Total\n12/04/26,EXP-002,Electricity,Power Co,\"₹1,000.00\"\n"
               "15/03/26,EXP-001,Rent,Landlord,\"₹9,440.00\"\n");
-    s.screen.chooseReport("GSTR-1 (Sales)");
+    s.choose("GSTR-1 (Sales)");
     QTest::mouseClick(s.find<QPushButton>("copyGstr1Json"), Qt::LeftButton);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("\"fp\": \"042026\""));
 }
@@ -123,6 +163,7 @@ TEST(ReportsScreen, WithoutExportDataNoCopyIsOffered) {
     screen.resize(1280, 800);
     screen.show();
     screen.chooseReport("GSTR-1 (Sales)");
+    waitForReport(screen);
     EXPECT_FALSE(screen.findChild<QPushButton*>("copyCsv")->isVisible());
     EXPECT_FALSE(screen.findChild<QPushButton*>("copyGstr1Json")->isVisible());
     EXPECT_TRUE(screen.findChild<QPushButton*>("printReport")->isVisible());
@@ -134,7 +175,7 @@ TEST(ReportsScreen, PrintHandsTheReportPdfToThePrintDialog) {
     EntryPoints::handlers().host = host;
     {
         Shown s;
-        s.screen.chooseReport("Stock Valuation Summary");
+        s.choose("Stock Valuation Summary");
         QTest::mouseClick(s.find<QPushButton>("printReport"), Qt::LeftButton);
     }
     EntryPoints::resetHandlers();
@@ -167,7 +208,7 @@ TEST_P(ReportsPictures, GrabsTheScreen) {
     screen->choosePeriod(c.period);
     window.resize(c.width, 900);
     window.show();
-    QApplication::processEvents();
+    waitForReport(*screen);
     const QString dir = QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery/reports");
     QDir().mkpath(dir);
     EXPECT_TRUE(window.grab().save(dir + QStringLiteral("/%1.png").arg(c.name)));
