@@ -90,17 +90,6 @@ int main(int argc, char** argv) {
     text.clear();
     text.shrink_to_fit();
 
-    // What the store does in idle time after a load: encode every record in small steps.
-    {
-        Snapshot::Encoder encoder;
-        int steps = 0;
-        report("idle warm-up after a load, all steps together", millisOf([&] {
-                   while (!encoder.warmUp(data, 400)) ++steps;
-               }));
-        std::printf("%-52s %10d\n", "  in steps of 400 records", steps + 1);
-        report("save once warmed up (encode only)", millisOf([&] { (void)encoder.writeText(data, AppClock::now()); }));
-    }
-
     // Getters: the first call after a change builds the firm's view; later calls reuse it.
     store->toggleThemeMode();
     report("documents(): first call after a change", millisOf([&] { (void)store->documents(); }));

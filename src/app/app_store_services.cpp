@@ -7,6 +7,7 @@
 AppStoreServices standardAppStoreServices() {
     AppStoreServices services;
     services.preferences = std::make_unique<FilePreferencesStore>(FilePreferencesStore::defaultFolder());
+    services.books = std::make_unique<BooksDatabase>(BooksDatabase::defaultPath());
     if (QStringLiteral(TAMBERLO_SUPABASE_URL).isEmpty())
         services.sync = std::make_unique<OfflineSyncService>();
     else

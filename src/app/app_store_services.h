@@ -1,6 +1,6 @@
 #pragma once
 #include "state/app_store.h"
 
-// The services of the running application: the preferences file in the application data folder,
+// The services of the running application: the books and the preferences file in the application data folder,
 // the cloud service of this build and the event loop's timers.
 AppStoreServices standardAppStoreServices();

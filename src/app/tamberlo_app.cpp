@@ -1,6 +1,8 @@
 #include "app/tamberlo_app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +130,7 @@ void TamberloApp::rebuild() {
     applyTheme();
     RootState state;
     state.loaded = store_->isLoaded();
-    state.startFailed = startFailed_;
+    state.startFailed = startFailed_ || (!store_->isLoaded() && !store_->isOpening() && store_->openError());
     state.lockOn = state.loaded && store_->settings().lockPinEnabled;
     state.unlocked = lock_.unlocked();
     state.needsOnboarding = state.loaded && store_->needsOnboarding();
@@ -211,14 +213,30 @@ QWidget* TamberloApp::startFailedView() {
     page->setObjectName(QStringLiteral("startFailedView"));
     auto* title = new QLabel(QStringLiteral("Tamberlo could not open your saved data."), page);
     title->setFont(AppTheme::font(17, 800));
-    auto* text = new QLabel(QStringLiteral("Nothing was changed. Check that the application data folder can be read "
-                                           "and written, then try again."),
-                            page);
+    const auto& keptAside = store_->booksKeptAside();
+    const auto& error = store_->openError();
+    QString message;
+    if (keptAside) {
+        message = QStringLiteral("Your books file is damaged (%1). It was kept aside, unchanged, as \"%2\" in %3; "
+                                 "nothing was written over it. Start Again opens new, empty books.")
+                      .arg(error.value_or(QString()), QFileInfo(*keptAside).fileName(),
+                           QDir::toNativeSeparators(QFileInfo(*keptAside).absolutePath()));
+    } else if (error) {
+        message = QStringLiteral("Nothing was changed (%1). Check that the application data folder can be read and "
+                                 "written, then try again.")
+                      .arg(*error);
+    } else {
+        message = QStringLiteral("Nothing was changed. Check that the application data folder can be read "
+                                 "and written, then try again.");
+    }
+    auto* text = new QLabel(message, page);
+    text->setObjectName(QStringLiteral("startFailedMessage"));
+    text->setTextFormat(Qt::PlainText);
     text->setProperty("tone", "muted");
     text->setWordWrap(true);
     text->setMaximumWidth(460);
     text->setAlignment(Qt::AlignCenter);
-    auto* retry = new QPushButton(QStringLiteral("Try Again"), page);
+    auto* retry = new QPushButton(keptAside ? QStringLiteral("Start Again") : QStringLiteral("Try Again"), page);
     retry->setObjectName(QStringLiteral("retryStart"));
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(8);
@@ -228,8 +246,11 @@ QWidget* TamberloApp::startFailedView() {
     connect(retry, &QPushButton::clicked, this, [this] {
         startFailed_ = false;
         startWatch_->start();
+        QPointer<TamberloApp> self(this);
+        store_->retryOpening([self] {
+            if (self) self->rebuild();
+        });
         rebuild();
-        store_->init();
     });
     return page;
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -66,20 +67,68 @@ PreferencesRead FilePreferencesStore::read(const QString& key) const {
     return PreferencesRead::found(std::move(text));
 }
 
+namespace {
+// The reason a write failed. A write that fails only when the buffered data reaches the disk can
+// leave Qt without a message ("Unknown error"); the free space then tells a full disk apart.
+QString whyNotWritten(const QFileDevice& file, const QString& folder, std::size_t needed, int systemError) {
+    const QString said = file.errorString();
+    const bool vague = said.isEmpty() || said == QLatin1String("Unknown error");
+    if (systemError == ENOSPC || systemError == EDQUOT) return QStringLiteral("the disk is full");
+    if (!vague) return said;
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && std::size_t(storage.bytesAvailable()) < needed + 4096)
+        return QStringLiteral("the disk is full");
+    if (systemError != 0) return QString::fromLocal8Bit(std::strerror(systemError));
+    return QStringLiteral("the file system refused the write");
+}
+}  // namespace
+
 PreferencesWriteError FilePreferencesStore::write(const QString& key, std::string_view value) {
     if (!isValidKey(key)) return QStringLiteral("invalid preferences key");
     if (!QDir().mkpath(folder_)) return QStringLiteral("cannot create folder %1").arg(folder_);
     QSaveFile file(pathFor(key));
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    // Unbuffered, so that a write the disk cannot take fails here with the system's reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return QStringLiteral("cannot write %1: %2").arg(file.fileName(), whyNotWritten(file, folder_, value.size(), errno));
+    errno = 0;
     if (file.write(value.data(), qint64(value.size())) != qint64(value.size())) {
-        const QString why = file.errorString();
+        const int err = errno;
+        const QString why = whyNotWritten(file, folder_, value.size(), err);
         file.cancelWriting();
         return QStringLiteral("cannot write %1: %2").arg(file.fileName(), why);
     }
     // commit() syncs the temporary file and renames it over the old one.
-    if (!file.commit()) return QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    errno = 0;
+    if (!file.commit()) {
+        const int err = errno;
+        return QStringLiteral("cannot write %1: %2").arg(file.fileName(), whyNotWritten(file, folder_, value.size(), err));
+    }
     const QString folderError = syncFolder(folder_);
     if (!folderError.isEmpty()) return folderError;
     return std::nullopt;
+}
+
+PreferencesWriteError FilePreferencesStore::rename(const QString& key, const QString& newKey) {
+    if (!isValidKey(key) || !isValidKey(newKey)) return QStringLiteral("invalid preferences key");
+    const QString from = pathFor(key), to = pathFor(newKey);
+    if (QFileInfo::exists(to)) return QStringLiteral("%1 exists already").arg(to);
+    // A hard link, then the old name removed: the value is never without a name, and an
+    // existing file is never replaced.
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return QStringLiteral("cannot rename %1: %2").arg(from, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::unlink(QFile::encodeName(from).constData()) != 0)
+        return QStringLiteral("cannot rename %1: %2").arg(from, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString folderError = syncFolder(folder_);
+    if (!folderError.isEmpty()) return folderError;
+    return std::nullopt;
+}
+
+void FilePreferencesStore::removeStaleTemporaryFiles(const QString& key) {
+    if (!isValidKey(key)) return;
+    const QRegularExpression temporary(QStringLiteral("^") + QRegularExpression::escape(key) +
+                                       QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder_);
+    const auto names = dir.entryList({key + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (temporary.match(name).hasMatch()) QFile::remove(dir.filePath(name));
 }

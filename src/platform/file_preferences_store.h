@@ -13,6 +13,10 @@ public:
 
     PreferencesRead read(const QString& key) const override;
     PreferencesWriteError write(const QString& key, std::string_view value) override;
+    PreferencesWriteError rename(const QString& key, const QString& newKey) override;
+    // The temporary files of interrupted saves are named after the key and a dot and six
+    // letters or digits; only those, in this folder, are removed.
+    void removeStaleTemporaryFiles(const QString& key) override;
 
     const QString& folder() const { return folder_; }
     // Keys become file names, so only plain names are accepted.

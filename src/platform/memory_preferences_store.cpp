@@ -12,3 +12,14 @@ PreferencesWriteError MemoryPreferencesStore::write(const QString& key, std::str
     ++writeCount_;
     return std::nullopt;
 }
+
+PreferencesWriteError MemoryPreferencesStore::rename(const QString& key, const QString& newKey) {
+    if (!writeError_.isEmpty()) return writeError_;
+    const auto it = values_.find(key);
+    if (it == values_.end()) return QStringLiteral("no value under %1").arg(key);
+    if (values_.contains(newKey)) return QStringLiteral("%1 holds a value already").arg(newKey);
+    std::string value = std::move(*it);
+    values_.erase(it);
+    values_.insert(newKey, std::move(value));
+    return std::nullopt;
+}

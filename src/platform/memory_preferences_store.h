@@ -8,6 +8,7 @@ class MemoryPreferencesStore : public PreferencesStore {
 public:
     PreferencesRead read(const QString& key) const override;
     PreferencesWriteError write(const QString& key, std::string_view value) override;
+    PreferencesWriteError rename(const QString& key, const QString& newKey) override;
 
     // Every later write fails with this text (empty: writes succeed again).
     void failWritesWith(const QString& error) { writeError_ = error; }

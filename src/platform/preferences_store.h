@@ -28,4 +28,8 @@ public:
     virtual PreferencesRead read(const QString& key) const = 0;
     // Atomic: afterwards the key holds either the old value or the whole new one.
     virtual PreferencesWriteError write(const QString& key, std::string_view value) = 0;
+    // Moves a value to another key (replacing nothing: fails when that key holds a value).
+    virtual PreferencesWriteError rename(const QString& key, const QString& newKey) = 0;
+    // Removes what saves of this key cut short by a crash left behind; nothing else.
+    virtual void removeStaleTemporaryFiles(const QString& key) { (void)key; }
 };

@@ -1,12 +1,15 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
+#include "state/books_database.h"
 #include "state/sync_service.h"
 #include "state/cash_and_bank.h"
 #include "state/data_set.h"
@@ -18,7 +21,10 @@
 
 // What the store is built on; tests hand in doubles.
 struct AppStoreServices {
+    // Where the books were kept before they moved into the database: read once, then renamed.
     std::unique_ptr<PreferencesStore> preferences;
+    // The books; none keeps them in memory.
+    std::unique_ptr<BooksDatabase> books;
     std::unique_ptr<SyncService> sync;
     std::unique_ptr<TimerFactory> timers;
 };
@@ -38,8 +44,8 @@ struct OnboardingDetails {
     QString upiId;
 };
 
-// The one store of the process: it owns the whole data set of all firms, saves the snapshot after
-// every change and emits `changed` after every operation. Getters return the active firm's
+// The one store of the process: it owns the whole data set of all firms, writes what each change
+// changed to the books in one transaction and emits `changed` after every operation. Getters return the active firm's
 // records as unchanging views; screens never change what they read.
 class AppStore : public QObject {
     Q_OBJECT
@@ -52,20 +58,33 @@ public:
     ~AppStore() override;
 
     // ---- Start-up (app_store.cpp)
-    // Starts the cloud client, waits for it at most `cloudStartLimitMs` (a start that fails or
-    // takes longer is ignored and may still finish later), then runs `init`, then `done`.
+    // Starts the cloud client and, at the same time, opens the books on a worker thread; once the
+    // client started or `cloudStartLimitMs` passed (a start that fails or takes longer is ignored
+    // and may still finish later) and the books are read, the store is loaded and notifies, then
+    // `done`. When the books cannot be opened the store stays unloaded with `openError` set.
     void bootstrapWithCloud(std::function<void()> done = {});
+    // Opens the books again on a worker thread after a failed opening; then as above.
+    void retryOpening(std::function<void()> done = {});
 
     // ---- Loading and the snapshot (app_store_snapshot.cpp)
-    // Reads the snapshot, or starts from the clean state when there is none or it cannot be read
-    // (an unreadable one is first kept aside under `keptAsideKey`). Then loaded, and notifies.
+    // Opens the books on this thread, as the bootstrap does: the books as saved; on the first
+    // start, the stored snapshot moved in (then kept renamed under `movedInKey`); else the clean
+    // state (an unreadable snapshot is first kept aside under `keptAsideKey`). Then loaded, and
+    // notifies. A database that cannot be opened leaves the store unloaded with `openError`.
     void init();
     bool isLoaded() const { return loaded_; }
+    bool isOpening() const { return opening_; }
+    // Why the books could not be opened; none once they are.
+    const std::optional<QString>& openError() const { return openError_; }
+    // Where a damaged database was kept aside, when that happened in this run.
+    const std::optional<QString>& booksKeptAside() const { return booksKeptAside_; }
+    // The key the moved-in snapshot was kept under, when it moved in during this run.
+    const std::optional<QString>& movedInKey() const { return movedInKey_; }
     Json toBackupJson() const;
-    // The snapshot as the compact text that is saved.
+    // The snapshot as compact text, as backup files hold it.
     std::string snapshotText() const;
-    // Loads a whole snapshot text in place of the data set; false (and nothing changed) when the
-    // text is not a JSON object or holds a record that cannot be read.
+    // Loads a whole snapshot text in place of the data set, written in one transaction; false (and
+    // nothing changed) when the text is not a JSON object or holds a record that cannot be read.
     bool importBackupJson(const QString& text);
     void clearAllToCleanSlate();
     // Where an unreadable stored snapshot was kept, when that happened in this run.
@@ -226,10 +245,12 @@ signals:
     void changed();
 
 private:
-    // Saves the snapshot and notifies: the end of every data operation. A failed save keeps the
-    // change in memory, is kept in `saveError` and still notifies, so the screens can show it.
+    // Saves and notifies: the end of every data operation. A failed save keeps the change in
+    // memory, is kept in `saveError` and still notifies, so the screens can show it; the next save
+    // writes it with whatever came after.
     void commit(bool triggerPush = true);
-    // Writes the snapshot; false when it could not be written (the reason is in `saveError_`).
+    // Writes what changed since the last save in one transaction; false when it could not be
+    // written (the reason is in `saveError_`; the books are then as they were).
     bool persist(bool triggerPush);
     void notify() { emit changed(); }
 
@@ -247,10 +268,14 @@ private:
     QString fallbackGodownId() const;
 
     DataSet cleanDataSet() const;
-    void keepUnreadableSnapshotAside(const std::string& text);
-
-    // Encodes the loaded records a few at a time while the event loop is idle.
-    void warmUpEncoder();
+    // What opening found, made on a worker thread and taken in on the store's.
+    struct Opening;
+    std::shared_ptr<Opening> openBooks();
+    void moveIn(Opening& opening);
+    void startOpening();
+    void takeOpening(Opening& opening);
+    void finishBootstrap();
+    void retryKeepingAside();
 
     // ---- Cloud session (app_store_cloud.cpp)
     void schedulePush();
@@ -263,17 +288,30 @@ private:
     void fillEmptyFirmEmail(const QString& email);
 
     DataSet data_;
-    mutable Snapshot::Encoder encoder_;
     int navIndex_ = 0;
     bool loaded_ = false;
     std::optional<QString> saveError_;
     std::optional<QString> keptAsideKey_;
-    // An unreadable snapshot that could not be kept aside yet: nothing is saved over it until it is.
-    std::optional<std::string> pendingAside_;
-    // Set when the stored snapshot exists but could not be read at all: saving over it is refused.
+    std::optional<QString> movedInKey_;
+    std::optional<QString> openError_;
+    std::optional<QString> booksKeptAside_;
+    // An unreadable snapshot that could not be renamed aside yet; tried again at each save.
+    bool pendingAside_ = false;
+    // Set when the stored snapshot exists but could not be read at all: the books are not
+    // started, so that the next start moves it in once it can be read.
     std::optional<QString> saveBlockedBy_;
 
     std::unique_ptr<PreferencesStore> preferences_;
+    std::unique_ptr<BooksDatabase> books_;
+    // What the books hold; each save writes the difference.
+    SavedBooks saved_;
+    // The opening on a worker thread: only it touches the books and preferences until it is done.
+    std::thread opener_;
+    std::atomic<bool> cancelOpening_{false};
+    bool opening_ = false;
+    std::shared_ptr<Opening> opened_;
+    bool cloudStarted_ = false;
+    std::function<void()> bootstrapDone_;
     std::unique_ptr<SyncService> sync_;
     std::unique_ptr<TimerFactory> timers_;
 
@@ -284,7 +322,6 @@ private:
     std::unique_ptr<OneShotTimer> pushTimer_;
     std::unique_ptr<OneShotTimer> pullTimer_;
     std::unique_ptr<OneShotTimer> startLimitTimer_;
-    std::unique_ptr<OneShotTimer> warmUpTimer_;
     bool bootstrapStarted_ = false;
     // The data set as it last matched the cloud copy: what differs from it is not pushed yet.
     DataSet cloudBase_;

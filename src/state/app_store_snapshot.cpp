@@ -14,57 +14,134 @@ QString timestampForKey() {
         .arg(now.second(), 2, 10, QChar('0'))
         .arg(now.millisecond(), 3, 10, QChar('0'));
 }
+
+QString unreadableKey() { return AppStore::snapshotKey + QStringLiteral(".unreadable-") + timestampForKey(); }
+QString movedInBackupKey() { return AppStore::snapshotKey + QStringLiteral(".moved-in-") + timestampForKey(); }
 }  // namespace
 
-std::string AppStore::snapshotText() const { return encoder_.writeText(data_, AppClock::now().toLocal()); }
+struct AppStore::Opening {
+    BooksDatabase::Opened books;
+    bool clean = false;  // start from the clean state and write it
+    std::optional<QString> movedInKey;
+    std::optional<QString> keptAsideKey;
+    bool pendingAside = false;
+    std::optional<QString> asideError;
+    std::optional<QString> saveBlocked;
+};
+
+std::string AppStore::snapshotText() const { return Snapshot::writeText(data_, AppClock::now().toLocal()); }
 
 Json AppStore::toBackupJson() const { return Snapshot::toJson(data_, AppClock::now().toLocal()); }
 
-void AppStore::init() {
-    if (loaded_) return;
-    const PreferencesRead stored = preferences_->read(snapshotKey);
-    bool fromSnapshot = false;
-    if (stored.status == PreferencesRead::Status::Found && !stored.text.empty()) {
-        try {
-            data_ = Snapshot::readDataSet(std::string_view(stored.text));
-            fromSnapshot = true;
-        } catch (const std::exception&) {
-            keepUnreadableSnapshotAside(stored.text);
+// Runs on the worker thread: it alone uses the books and the preferences until it returns.
+std::shared_ptr<AppStore::Opening> AppStore::openBooks() {
+    auto opening = std::make_shared<Opening>();
+    preferences_->removeStaleTemporaryFiles(snapshotKey);
+    opening->books = books_->open(&cancelOpening_);
+    switch (opening->books.status) {
+    case BooksDatabase::Opened::Status::Failed: return opening;
+    case BooksDatabase::Opened::Status::Ready:
+        // A move-in whose rename was cut short: the snapshot is in the books, so it becomes the backup now.
+        if (opening->books.movedIn && preferences_->read(snapshotKey).status == PreferencesRead::Status::Found) {
+            const QString key = movedInBackupKey();
+            if (!preferences_->rename(snapshotKey, key)) opening->movedInKey = key;
         }
-    } else if (stored.status == PreferencesRead::Status::Failed) {
-        // The data may be intact behind a passing fault; saving the clean state over it would lose it.
-        saveBlockedBy_ = QStringLiteral("Your saved data could not be read (%1). Changes are not being saved.").arg(stored.error);
+        return opening;
+    case BooksDatabase::Opened::Status::Fresh: moveIn(*opening); return opening;
     }
-    if (!fromSnapshot) {
+    return opening;
+}
+
+void AppStore::moveIn(Opening& opening) {
+    const PreferencesRead stored = preferences_->read(snapshotKey);
+    if (stored.status == PreferencesRead::Status::Failed) {
+        // The data may be intact behind a passing fault: the books stay unstarted, so that the
+        // next start moves it in.
+        opening.saveBlocked =
+            QStringLiteral("Your saved data could not be read (%1). Changes are not being saved.").arg(stored.error);
+        opening.clean = true;
+        return;
+    }
+    if (stored.status != PreferencesRead::Status::Found || stored.text.empty()) {
+        opening.clean = true;
+        return;
+    }
+    DataSet moved;
+    try {
+        moved = Snapshot::readDataSet(std::string_view(stored.text));
+    } catch (const std::exception&) {
+        const QString key = unreadableKey();
+        if (const auto error = preferences_->rename(snapshotKey, key)) {
+            opening.pendingAside = true;
+            opening.asideError = *error;
+        } else {
+            opening.keptAsideKey = key;
+        }
+        opening.clean = true;
+        return;
+    }
+    BooksDatabase::Positions positions;
+    BooksDatabase::Change change = SavedBooks().changeTo(moved, positions);
+    change.movedIn = true;
+    if (const auto error = books_->write(change)) {
+        opening.books = BooksDatabase::Opened{};
+        opening.books.status = BooksDatabase::Opened::Status::Failed;
+        opening.books.error = QStringLiteral("your saved data could not be moved into the books (%1)").arg(*error);
+        return;
+    }
+    opening.books.status = BooksDatabase::Opened::Status::Ready;
+    opening.books.data = std::move(moved);
+    opening.books.positions = std::move(positions);
+    opening.books.movedIn = true;
+    // Kept beside the books, never deleted; a failed rename is finished at the next start.
+    const QString key = movedInBackupKey();
+    if (!preferences_->rename(snapshotKey, key)) opening.movedInKey = key;
+}
+
+void AppStore::takeOpening(Opening& opening) {
+    if (opening.books.status == BooksDatabase::Opened::Status::Failed) {
+        openError_ = opening.books.error;
+        if (!opening.books.keptAside.isEmpty()) booksKeptAside_ = opening.books.keptAside;
+        notify();
+        return;
+    }
+    openError_.reset();
+    if (opening.movedInKey && !opening.movedInKey->isEmpty()) movedInKey_ = opening.movedInKey;
+    if (opening.keptAsideKey) keptAsideKey_ = opening.keptAsideKey;
+    pendingAside_ = opening.pendingAside;
+    saveBlockedBy_ = opening.saveBlocked;
+    const bool fromBooks = !opening.clean;
+    if (fromBooks) {
+        data_ = std::move(opening.books.data);
+        saved_ = SavedBooks(data_, std::move(opening.books.positions), true);
+    } else {
+        saved_ = SavedBooks();
         data_ = cleanDataSet();
         navIndex_ = 0;
         persist(false);
+        if (opening.asideError)
+            saveError_ = QStringLiteral("Your saved data could not be read and could not be kept aside (%1).")
+                             .arg(*opening.asideError);
     }
     loaded_ = true;
-    if (fromSnapshot) warmUpEncoder();
     markInSyncWithCloud();
     notify();
     if (sync_->isSignedIn()) activateSupabaseSession(false, {});
 }
 
-void AppStore::warmUpEncoder() {
-    if (!warmUpTimer_) warmUpTimer_ = timers_->create();
-    // Small steps keep the window responsive: a few hundred records take a few milliseconds.
-    warmUpTimer_->start(0, [this] {
-        if (!encoder_.warmUp(data_, 400)) warmUpEncoder();
-    });
+void AppStore::init() {
+    if (loaded_ || opening_) return;
+    const auto opening = openBooks();
+    takeOpening(*opening);
 }
 
-void AppStore::keepUnreadableSnapshotAside(const std::string& text) {
-    const QString key = snapshotKey + QStringLiteral(".unreadable-") + timestampForKey();
-    if (const auto error = preferences_->write(key, text)) {
-        pendingAside_ = text;
-        saveError_ = QStringLiteral("Your saved data could not be read and could not be kept aside (%1). "
-                                    "Changes are not being saved.")
-                         .arg(*error);
+void AppStore::retryKeepingAside() {
+    const QString key = unreadableKey();
+    if (const auto error = preferences_->rename(snapshotKey, key)) {
+        saveError_ = QStringLiteral("Your saved data could not be read and could not be kept aside (%1).").arg(*error);
         return;
     }
-    pendingAside_.reset();
+    pendingAside_ = false;
     keptAsideKey_ = key;
 }
 
@@ -77,7 +154,8 @@ bool AppStore::importBackupJson(const QString& text) {
         return false;
     }
     data_ = std::move(loaded);
-    // A save that fails keeps the import in memory and reports it through saveError.
+    // One transaction replaces the books; a save that fails keeps the import in memory and
+    // reports it through saveError.
     commit(true);
     return true;
 }

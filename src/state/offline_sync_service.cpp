@@ -18,6 +18,8 @@ void OfflineSyncService::signUpWithEmail(const QString&, const QString&, const Q
     done(SyncResult<AuthResponse>::failure(notInitialized()));
 }
 
+void OfflineSyncService::sendPasswordReset(const QString&, SyncDone done) { done(notInitialized()); }
+
 void OfflineSyncService::signOut(SyncDone done) { done(std::nullopt); }
 
 void OfflineSyncService::deleteAccount(SyncDone done) { done(notInitialized()); }
@@ -31,3 +33,16 @@ void OfflineSyncService::pullSnapshot(std::function<void(SyncResult<std::optiona
 void OfflineSyncService::subscribeRealtime(RealtimeHandler, SyncDone done) { done(std::nullopt); }
 
 void OfflineSyncService::deleteRemoteRow(const QString&, const QString&) {}
+
+QString OfflineSyncService::storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride) const {
+    return PublicStorefront::slugFor(firm.onlineStoreSlug, firm.name, ownerIdOverride.value_or(QString()));
+}
+
+void OfflineSyncService::fetchPublicStorefront(const QString&,
+                                               std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) {
+    done(SyncResult<std::optional<PublicStorefront>>::failure(notInitialized()));
+}
+
+void OfflineSyncService::submitPublicOnlineOrder(const OnlineOrder&, const PublicStorefront&, SyncDone done) {
+    done(notInitialized());
+}

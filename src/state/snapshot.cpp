@@ -3,7 +3,6 @@
 #include "state/built_in_records.h"
 #include "state/snapshot_scanner.h"
 
-#include <unordered_map>
 
 namespace {
 // The snapshot's lists, in the order of the saved text.
@@ -95,66 +94,19 @@ void fillEmptyLists(DataSet& d) {
     if (d.godowns.empty()) d.godowns.append(std::make_shared<const Godown>(BuiltInRecords::godown()));
 }
 
-// The encoded text of each record of one list, in list order, kept from one write to the next.
 template <class T>
-struct EncodedList {
-    std::uint64_t revision = 0;
-    bool valid = false;
-    std::unordered_map<const T*, std::pair<RecordPtr<T>, std::shared_ptr<const std::string>>> byRecord;
-    std::vector<std::shared_ptr<const std::string>> texts;
-    std::size_t bytes = 0;
-    std::uint64_t warmRevision = 0;
-    std::size_t warmCursor = 0;
-
-    void refresh(const RecordTable<T>& table) {
-        if (valid && revision == table.revision()) return;
-        decltype(byRecord) next;
-        next.reserve(table.size());
-        texts.clear();
-        texts.reserve(table.size());
-        bytes = 0;
-        for (const auto& record : table) {
-            std::shared_ptr<const std::string> text;
-            if (const auto it = byRecord.find(record.get()); it != byRecord.end()) text = it->second.second;
-            else text = std::make_shared<const std::string>(JsonIo::dump(record->toJson()));
-            // Holding the record keeps its address from being reused by another record.
-            next.emplace(record.get(), std::make_pair(record, text));
-            bytes += text->size() + 1;
-            texts.push_back(std::move(text));
-        }
-        byRecord = std::move(next);
-        revision = table.revision();
-        valid = true;
+void appendList(std::string& out, const char* key, const RecordTable<T>& table) {
+    out += ",\"";
+    out += key;
+    out += "\":[";
+    bool first = true;
+    for (const auto& record : table) {
+        if (!first) out += ',';
+        first = false;
+        out += JsonIo::dump(record->toJson());
     }
-    // Encodes up to `budget` records not encoded yet; true once the whole list is.
-    bool warm(const RecordTable<T>& table, std::size_t& budget) {
-        if (valid && revision == table.revision()) return true;
-        if (warmRevision != table.revision()) {
-            warmRevision = table.revision();
-            warmCursor = 0;
-        }
-        while (warmCursor < table.size() && budget > 0) {
-            const auto& record = table[warmCursor++];
-            if (byRecord.count(record.get())) continue;
-            byRecord.emplace(record.get(),
-                             std::make_pair(record, std::make_shared<const std::string>(JsonIo::dump(record->toJson()))));
-            --budget;
-        }
-        if (warmCursor < table.size()) return false;
-        refresh(table);
-        return true;
-    }
-    void append(std::string& out, const char* key) const {
-        out += ",\"";
-        out += key;
-        out += "\":[";
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (i) out += ',';
-            out += *texts[i];
-        }
-        out += ']';
-    }
-};
+    out += ']';
+}
 
 }  // namespace
 
@@ -195,87 +147,18 @@ DataSet readDataSet(std::string_view snapshotText) {
     return d;
 }
 
-struct Encoder::Lists {
-    EncodedList<FirmProfile> firms;
-    EncodedList<StaffMember> staff;
-    EncodedList<Godown> godowns;
-    EncodedList<Party> parties;
-    EncodedList<InventoryItem> items;
-    EncodedList<StockAdjustment> stockAdjustments;
-    EncodedList<BusinessDocument> documents;
-    EncodedList<PaymentRecord> payments;
-    EncodedList<BankAccount> bankAccounts;
-    EncodedList<ChequeRecord> cheques;
-    EncodedList<LoanAccount> loans;
-    EncodedList<CashAdjustment> cashAdjustments;
-    EncodedList<BankTransfer> bankTransfers;
-    EncodedList<OnlineOrder> onlineOrders;
-};
-
-Encoder::Encoder() : lists_(std::make_unique<Lists>()) {}
-Encoder::~Encoder() = default;
-
-std::string Encoder::writeText(const DataSet& data, const DateTime& exportedAt) {
-    std::size_t bytes = 1 << 12;
-    const auto refresh = [&](auto& encoded, const auto& table) {
-        encoded.refresh(table);
-        bytes += encoded.bytes + 24;
-    };
-    Lists& l = *lists_;
-    refresh(l.firms, data.firms);
-    refresh(l.staff, data.staff);
-    refresh(l.godowns, data.godowns);
-    refresh(l.parties, data.parties);
-    refresh(l.items, data.items);
-    refresh(l.stockAdjustments, data.stockAdjustments);
-    refresh(l.documents, data.documents);
-    refresh(l.payments, data.payments);
-    refresh(l.bankAccounts, data.bankAccounts);
-    refresh(l.cheques, data.cheques);
-    refresh(l.loans, data.loans);
-    refresh(l.cashAdjustments, data.cashAdjustments);
-    refresh(l.bankTransfers, data.bankTransfers);
-    refresh(l.onlineOrders, data.onlineOrders);
-
+std::string writeText(const DataSet& data, const DateTime& exportedAt) {
     std::string out;
-    out.reserve(bytes);
     out += "{\"version\":2,\"needsOnboarding\":";
     out += data.needsOnboarding ? "true" : "false";
     out += ",\"exportedAt\":";
     out += JsonIo::dump(Json(JsonIo::str(exportedAt.toIso())));
     out += ",\"settings\":";
     out += JsonIo::dump(data.settings.toJson());
-    l.firms.append(out, kFirms);
-    l.staff.append(out, kStaff);
-    l.godowns.append(out, kGodowns);
-    l.parties.append(out, kParties);
-    l.items.append(out, kItems);
-    l.stockAdjustments.append(out, kStockAdjustments);
-    l.documents.append(out, kDocuments);
-    l.payments.append(out, kPayments);
-    l.bankAccounts.append(out, kBankAccounts);
-    l.cheques.append(out, kCheques);
-    l.loans.append(out, kLoans);
-    l.cashAdjustments.append(out, kCashAdjustments);
-    l.bankTransfers.append(out, kBankTransfers);
-    l.onlineOrders.append(out, kOnlineOrders);
+    forEachList(data, [&](const char* key, const auto& table) { appendList(out, key, table); });
     out += '}';
     return out;
 }
-
-bool Encoder::warmUp(const DataSet& data, std::size_t budget) {
-    Lists& l = *lists_;
-    // Largest lists first: they are what makes a cold save slow.
-    return l.documents.warm(data.documents, budget) && l.payments.warm(data.payments, budget) &&
-           l.items.warm(data.items, budget) && l.parties.warm(data.parties, budget) &&
-           l.stockAdjustments.warm(data.stockAdjustments, budget) && l.onlineOrders.warm(data.onlineOrders, budget) &&
-           l.cheques.warm(data.cheques, budget) && l.cashAdjustments.warm(data.cashAdjustments, budget) &&
-           l.bankTransfers.warm(data.bankTransfers, budget) && l.loans.warm(data.loans, budget) &&
-           l.bankAccounts.warm(data.bankAccounts, budget) && l.godowns.warm(data.godowns, budget) &&
-           l.staff.warm(data.staff, budget) && l.firms.warm(data.firms, budget);
-}
-
-std::string writeText(const DataSet& data, const DateTime& exportedAt) { return Encoder().writeText(data, exportedAt); }
 
 Json toJson(const DataSet& data, const DateTime& exportedAt) {
     Json j = Json::object();

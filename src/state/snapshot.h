@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,21 +18,5 @@ DataSet readDataSet(std::string_view snapshotText);
 // The compact text, written record by record so that a large data set never exists as a whole
 // document tree in memory.
 std::string writeText(const DataSet& data, const DateTime& exportedAt);
-
-// Writes snapshot texts again and again, keeping the encoded form of every record it wrote.
-// Records never change once stored, so after one change only the new record is encoded again.
-class Encoder {
-public:
-    Encoder();
-    ~Encoder();
-    std::string writeText(const DataSet& data, const DateTime& exportedAt);
-    // Encodes up to `budget` records ahead of the next write, so the first save after a load is
-    // as quick as the others. True once every record is encoded.
-    bool warmUp(const DataSet& data, std::size_t budget);
-
-private:
-    struct Lists;
-    std::unique_ptr<Lists> lists_;
-};
 Json toJson(const DataSet& data, const DateTime& exportedAt);
 }  // namespace Snapshot

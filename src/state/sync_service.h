@@ -3,6 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "models/firm_profile.h"
+#include "models/online_order.h"
+#include "models/public_storefront.h"
 #include "utils/json_io.h"
 
 // The signed-in account of the cloud backend.
@@ -70,6 +73,8 @@ public:
     virtual void signInWithEmail(const QString& email, const QString& password, SyncDone done) = 0;
     virtual void signUpWithEmail(const QString& businessName, const QString& email, const QString& password,
                                  std::function<void(SyncResult<AuthResponse>)> done) = 0;
+    // Asks the backend to send its password-reset e-mail to the (trimmed) address.
+    virtual void sendPasswordReset(const QString& email, SyncDone done) = 0;
     virtual void signOut(SyncDone done) = 0;
     virtual void deleteAccount(SyncDone done) = 0;
 
@@ -81,4 +86,16 @@ public:
     virtual void subscribeRealtime(RealtimeHandler handler, SyncDone done) = 0;
     // Started without waiting; failures are only logged, never reported.
     virtual void deleteRemoteRow(const QString& table, const QString& id) = 0;
+
+    // The public slug of the firm's storefront, with the suffix of `ownerIdOverride` or else of
+    // the signed-in user (none while signed out).
+    virtual QString storeSlugFor(const FirmProfile& firm,
+                                 const std::optional<QString>& ownerIdOverride = std::nullopt) const = 0;
+    // A published storefront with its items by slug (no sign-in needed), or none when no active
+    // storefront has that slug.
+    virtual void fetchPublicStorefront(const QString& slug,
+                                       std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) = 0;
+    // Inserts a customer's order into the storefront owner's orders (no sign-in needed).
+    virtual void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront,
+                                         SyncDone done) = 0;
 };

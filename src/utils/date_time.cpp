@@ -228,5 +228,9 @@ std::optional<DateTime> DateTime::parse(const QString& text) {
         minute += m.captured(9) == QStringLiteral("-") ? offset : -offset;
     }
     if (year < -271820 || year > 275759) return std::nullopt;
-    return DateTime(composeMicros(zoned, year, num(2), num(3), num(4), minute, num(6), millis, micros), zoned);
+    const qint64 at = composeMicros(zoned, year, num(2), num(3), num(4), minute, num(6), millis, micros);
+    // Days, hours and minutes carry over into the year, so the range holds only once they have.
+    const qint64 carried = civilFromWallMicros(wallMicrosOf(at, zoned)).year;
+    if (carried < -271820 || carried > 275759) return std::nullopt;
+    return DateTime(at, zoned);
 }

@@ -76,6 +76,11 @@ Json intMap(const OrderedMap<QString, qint64>& values);
 
 // Dump that never throws on text that is not valid UTF-8 (it is replaced), so a save cannot fail on it.
 std::string dump(const Json& j, int indent = -1);
-// Parse; nothing when the text is not JSON.
+// Deepest nesting of arrays and objects that `parse` accepts: copying, dumping or reading a deeper
+// value recurses once a level, so a hostile text could otherwise overflow the stack.
+inline constexpr int kMaxDepth = 512;
+// Whether arrays and objects in `text` nest deeper than `limit` (strings are skipped; the text need not be valid).
+bool nestsDeeperThan(std::string_view text, int limit);
+// Parse; nothing when the text is not JSON or nests deeper than `kMaxDepth`.
 std::optional<Json> parse(std::string_view text);
 }  // namespace JsonIo

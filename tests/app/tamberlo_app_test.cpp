@@ -14,6 +14,7 @@ namespace {
 
 TEST(TamberloApp, AFreshDataSetShowsOnboardingThenTheShell) {
     TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
     app.resize(1200, 800);
     EXPECT_EQ(app.page(), RootPage::Onboarding);
     EXPECT_NE(qobject_cast<OnboardingScreen*>(app.pageView()), nullptr);
@@ -25,6 +26,7 @@ TEST(TamberloApp, AFreshDataSetShowsOnboardingThenTheShell) {
 
 TEST(TamberloApp, ThemeFollowsTheStoredMode) {
     TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
     app.store().skipOnboarding();
     EXPECT_FALSE(app.darkShown());
     app.store().toggleThemeMode();
@@ -34,6 +36,7 @@ TEST(TamberloApp, ThemeFollowsTheStoredMode) {
 
 TEST(TamberloApp, TheLockAsksForThePinOnceAProcess) {
     TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
     app.store().skipOnboarding();
     AppSettings s = app.store().settings();
     s.lockPinEnabled = true;
@@ -59,11 +62,12 @@ namespace {
 
 TEST(TamberloApp, AFailedSaveIsShownNotIgnored) {
     auto services = memoryServices();
-    auto* prefs = static_cast<MemoryPreferencesStore*>(services.preferences.get());
+    auto* books = services.books.get();
     TamberloApp app(std::move(services), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
     app.resize(1200, 800);
     app.show();
-    prefs->failWritesWith(QStringLiteral("disk full"));
+    books->failWritesWith(QStringLiteral("disk full"));
     app.store().skipOnboarding();
     settle();
     const auto bars = app.findChildren<MessageBar*>();

@@ -73,3 +73,44 @@ TEST(FilePreferencesStore, DefaultFolderIsTheApplicationDataFolderOfTamberlo) {
     const QString folder = FilePreferencesStore::defaultFolder();
     EXPECT_TRUE(folder.endsWith("/Tamberlo/Tamberlo")) << folder.toStdString();
 }
+
+TEST(FilePreferencesStore, StartRemovesOnlyTheKeysOwnStaleTemporaryFiles) {
+    QTemporaryDir dir;
+    FilePreferencesStore prefs(dir.path());
+    ASSERT_FALSE(prefs.write("tamberlo_public_db_v2", "kept"));
+    const QStringList stale = {"tamberlo_public_db_v2.Ab3xYz", "tamberlo_public_db_v2.q9Q9q9"};
+    const QStringList kept = {"tamberlo_public_db_v2", "tamberlo_public_db_v2.unreadable-20260101-101010-001",
+                              "tamberlo_public_db_v2.moved-in-20260101-101010-001", "tamberlo_public_db_v2.abc",
+                              "tamberlo_public_db_v2.Ab3xYz7", "other_key.Ab3xYz", "tamberlo_books.sqlite",
+                              "tamberlo_books.sqlite-wal"};
+    for (const QString& name : stale + kept) {
+        if (name == "tamberlo_public_db_v2") continue;
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QDir(dir.path()).mkdir("inner");
+    QFile inner(dir.filePath("inner/tamberlo_public_db_v2.Ab3xYz"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.close();
+
+    prefs.removeStaleTemporaryFiles("tamberlo_public_db_v2");
+    for (const QString& name : stale) EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("inner/tamberlo_public_db_v2.Ab3xYz")));
+    EXPECT_EQ(prefs.read("tamberlo_public_db_v2").text, "kept");
+}
+
+TEST(FilePreferencesStore, RenameKeepsTheValueAndNeverReplacesAnother) {
+    QTemporaryDir dir;
+    FilePreferencesStore prefs(dir.path());
+    ASSERT_FALSE(prefs.write("a", "first"));
+    ASSERT_FALSE(prefs.write("b", "second"));
+    EXPECT_TRUE(prefs.rename("a", "b").has_value());
+    EXPECT_EQ(prefs.read("a").text, "first");
+    EXPECT_EQ(prefs.read("b").text, "second");
+    EXPECT_FALSE(prefs.rename("a", "c"));
+    EXPECT_EQ(prefs.read("a").status, PreferencesRead::Status::Missing);
+    EXPECT_EQ(prefs.read("c").text, "first");
+    EXPECT_TRUE(prefs.rename("missing", "d").has_value());
+}

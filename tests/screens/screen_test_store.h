@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
 
@@ -13,6 +14,7 @@
 inline AppStoreServices memoryServices() {
     AppStoreServices s;
     s.preferences = std::make_unique<MemoryPreferencesStore>();
+    s.books = std::make_unique<BooksDatabase>(BooksDatabase::inMemory);
     s.sync = std::make_unique<OfflineSyncService>();
     s.timers = std::make_unique<QtTimerFactory>();
     return s;
@@ -23,6 +25,15 @@ inline std::unique_ptr<AppStore> loadedStore(bool onboarded = true) {
     store->init();
     if (onboarded) store->skipOnboarding();
     return store;
+}
+
+// Lets the store open its books on its worker thread and take them in (at most ten seconds).
+inline bool waitUntilLoaded(const AppStore& store) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!store.isLoaded() && (store.isOpening() || !store.openError()) && clock.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return store.isLoaded();
 }
 
 // Where the pictures of screens go, to be looked at.

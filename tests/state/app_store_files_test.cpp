@@ -13,6 +13,7 @@ namespace {
 std::unique_ptr<AppStore> storeIn(const QString& folder) {
     AppStoreServices services;
     services.preferences = std::make_unique<FilePreferencesStore>(folder);
+    services.books = std::make_unique<BooksDatabase>(QDir(folder).filePath(BooksDatabase::fileName));
     services.sync = std::make_unique<FakeSyncService>();
     services.timers = std::make_unique<ManualTimerFactory>();
     return std::make_unique<AppStore>(std::move(services));

@@ -142,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Settings, ThemeToggle,
 TEST(StoreNavigation, IndexNotifiesButIsNeverSaved) {
     StoreRig rig;
     rig->init();
-    const int writes = rig.prefs->writeCount();
+    const int writes = rig.transactions();
     const int notes = rig.notifications;
     rig->setNavIndex(5);
     EXPECT_EQ(rig->navIndex(), 5);
     EXPECT_EQ(rig.notifications, notes + 1);
-    EXPECT_EQ(rig.prefs->writeCount(), writes);
+    EXPECT_EQ(rig.transactions(), writes);
 
     StoreRig restarted(rig.saved());
     restarted->init();

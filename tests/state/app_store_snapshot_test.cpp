@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"flag_as_text", R"({"needsOnboarding":"false"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoreUnreadableSnapshot, NothingIsSavedOverItUntilItCouldBeKeptAside) {
+TEST(StoreUnreadableSnapshot, StaysUntouchedUntilItCouldBeKeptAside) {
     const std::string original = R"({"firms":[{"id":"firm_1","name":42}]})";
     StoreRig rig(original);
     rig.prefs->failWritesWith("disk full");
@@ -145,22 +145,25 @@ TEST(StoreUnreadableSnapshot, NothingIsSavedOverItUntilItCouldBeKeptAside) {
     EXPECT_TRUE(rig->isLoaded());
     ASSERT_TRUE(rig->saveError());
     EXPECT_TRUE(rig->saveError()->contains("disk full"));
-    EXPECT_EQ(rig.saved(), original);
+    EXPECT_EQ(rig.prefs->values().value(AppStore::snapshotKey), original);
+    EXPECT_TRUE(keysAsideOf(*rig.prefs).empty());
 
     rig->skipOnboarding();
-    EXPECT_EQ(rig.saved(), original);
+    EXPECT_EQ(rig.prefs->values().value(AppStore::snapshotKey), original);
 
     rig.prefs->failWritesWith({});
-    rig->skipOnboarding();
+    rig->toggleThemeMode();
     EXPECT_FALSE(rig->saveError());
     const auto aside = keysAsideOf(*rig.prefs);
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(rig.prefs->values().value(aside[0]), original);
+    EXPECT_FALSE(rig.prefs->values().contains(AppStore::snapshotKey));
     EXPECT_EQ(rig.savedJson()["needsOnboarding"], false);
 }
 
 TEST(StoreUnreadableSnapshot, StoredValueThatCannotBeReadIsNeverOverwritten) {
-    StoreRig rig(std::string(R"({"firms":[{"id":"firm_1","name":"Mine"}]})"));
+    const std::string original = R"({"firms":[{"id":"firm_1","name":"Mine"}]})";
+    StoreRig rig(original);
     rig.prefs->failReadsWith("permission denied");
     rig->init();
     EXPECT_TRUE(rig->isLoaded());
@@ -168,14 +171,17 @@ TEST(StoreUnreadableSnapshot, StoredValueThatCannotBeReadIsNeverOverwritten) {
     rig->skipOnboarding();
     EXPECT_TRUE(rig->saveError());
     rig.prefs->failReadsWith({});
-    EXPECT_EQ(rig.savedJson()["firms"][0]["name"], "Mine");
+    EXPECT_EQ(rig.prefs->values().value(AppStore::snapshotKey), original);
+    // The books were not started, so the next start moves the snapshot in.
+    EXPECT_EQ(rig.saved(), "");
+    EXPECT_EQ(rig.transactions(), 0);
 }
 
 TEST(StoreSave, FailingWriteKeepsTheChangeReportsItAndNotifies) {
     StoreRig rig;
     rig->init();
     const int before = rig.notifications;
-    rig.prefs->failWritesWith("No space left on device");
+    rig.books->failWritesWith("No space left on device");
     rig->skipOnboarding();
     EXPECT_FALSE(rig->needsOnboarding());  // kept in memory
     EXPECT_EQ(rig.notifications, before + 1);
@@ -183,7 +189,7 @@ TEST(StoreSave, FailingWriteKeepsTheChangeReportsItAndNotifies) {
     EXPECT_TRUE(rig->saveError()->contains("No space left on device"));
     EXPECT_EQ(rig.savedJson()["needsOnboarding"], true);  // the old snapshot is intact
 
-    rig.prefs->failWritesWith({});
+    rig.books->failWritesWith({});
     rig->setNavIndex(2);  // saves nothing, so the failure still shows
     EXPECT_TRUE(rig->saveError());
     rig->toggleThemeMode();
@@ -195,12 +201,12 @@ TEST(StoreImport, TextThatCannotBeLoadedChangesNothing) {
     StoreRig rig;
     rig->init();
     rig->skipOnboarding();
-    const int writes = rig.prefs->writeCount();
+    const int writes = rig.transactions();
     const int notes = rig.notifications;
     for (const char* bad : {"not json", "[1]", R"({"firms":[{"id":"a","name":"A"}],"parties":[{"id":7}]})"}) {
         EXPECT_FALSE(rig->importBackupJson(bad)) << bad;
     }
-    EXPECT_EQ(rig.prefs->writeCount(), writes);
+    EXPECT_EQ(rig.transactions(), writes);
     EXPECT_EQ(rig.notifications, notes);
     EXPECT_EQ(rig->activeFirm()->id, "firm_1");
     EXPECT_FALSE(rig->needsOnboarding());
@@ -249,12 +255,11 @@ TEST(StoreSnapshot, SnapshotTextIsTheCompactFormOfTheBackupJson) {
     EXPECT_EQ(keysOf(backup), kSnapshotKeys);
 }
 
-TEST(StoreSnapshot, RememberedEncodingsNeverGoStale) {
+TEST(StoreSnapshot, SavedBooksFollowEveryKindOfChange) {
     AppClock::setForTesting([] { return DateTime::local(2026, 4, 1, 9, 30); });
     StoreRig rig(std::string(R"({"needsOnboarding":false,"firms":[{"id":"firm_1","name":"A"}],
         "cashAdjustments":[{"id":"ca_opening","firmId":"firm_1","amount":10.0},{"id":"ca_2","firmId":"firm_1"}]})"));
     rig->init();
-    rig.advance(0);  // idle warm-up
     FirmProfile firm = *rig->activeFirm();
     firm.name = "Renamed";
     rig->saveFirm(firm);
@@ -262,7 +267,7 @@ TEST(StoreSnapshot, RememberedEncodingsNeverGoStale) {
     member.id = "staff_2";
     rig->saveStaff(member);
     rig->completeOnboarding(OnboardingDetails{});  // removes the opening cash
-    EXPECT_EQ(rig.saved(), Snapshot::writeText(rig->data(), AppClock::now()));
+    EXPECT_EQ(rig.saved(), Snapshot::writeText(rig->data(), StoreRig::savedStamp));
     EXPECT_EQ(rig.savedJson()["firms"][0]["name"], "My Business");
     EXPECT_EQ(rig.savedJson()["cashAdjustments"].size(), 1u);
     AppClock::setForTesting({});

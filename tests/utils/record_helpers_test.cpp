@@ -151,3 +151,31 @@ TEST(DateTimeZones, FieldsAgreeWithTheZoneRulesAcrossSummerTime) {
     qputenv("TZ", saved);
     tzset();
 }
+
+// Days and hours carry into the year, so the year range must hold after they have: whatever the
+// reader takes, the writer must give back in a form the reader takes again.
+TEST(DateTimeText, EverythingReadWritesBackReadably) {
+    for (const char* text : {"-271820-01-00T10:00:00Z", "-271820-01-01T00:00:00Z", "275759-12-32T00:00:00Z",
+                             "275759-12-31T23:59:59Z", "275759-12-31T47:00:00", "0000-01-00T00:00:00", "9999-12-31T24:00:00Z",
+                             "2026-01-01T10:00:00-23:59"}) {
+        const auto parsed = DateTime::parse(QString::fromLatin1(text));
+        if (!parsed) continue;
+        const QString written = parsed->toIso();
+        const auto again = DateTime::parse(written);
+        ASSERT_TRUE(again) << text << " was written as " << written.toStdString();
+        EXPECT_EQ(again->toIso(), written) << text;
+    }
+    EXPECT_FALSE(DateTime::parse("-271820-01-00T10:00:00Z"));
+    EXPECT_TRUE(DateTime::parse("275759-12-31T23:59:59Z"));
+}
+
+TEST(JsonText, RefusesNestingDeeperThanTheLimitAndCountsOnlyOutsideStrings) {
+    const auto nested = [](int depth) { return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']'); };
+    EXPECT_TRUE(JsonIo::parse(nested(JsonIo::kMaxDepth)));
+    EXPECT_FALSE(JsonIo::parse(nested(JsonIo::kMaxDepth + 1)));
+    EXPECT_FALSE(JsonIo::parse(nested(1'000'000)));
+    const std::string brackets = "{\"text\":\"" + std::string(2000, '[') + "\\\"" + std::string(2000, '{') + "\"}";
+    const auto parsed = JsonIo::parse(brackets);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ((*parsed)["text"].get<std::string>().size(), 4001u);
+}

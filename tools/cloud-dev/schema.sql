@@ -229,7 +229,14 @@ create table public.online_orders (
     status text,
     order_date text,
     data json not null check (json_typeof(data) = 'object'),
-    primary key (owner_id, id)
+    primary key (owner_id, id),
+    -- Anyone may insert an order into an active storefront, so what such a row can hold is bounded here:
+    -- a customer's order is a few kilobytes, and its amounts are real money (NaN sorts above Infinity).
+    constraint online_orders_data_size check (octet_length(data::text) <= 262144),
+    constraint online_orders_amounts check (
+        (subtotal is null or (subtotal >= 0 and subtotal < 'Infinity'))
+        and (delivery_fee is null or (delivery_fee >= 0 and delivery_fee < 'Infinity'))
+        and (grand_total is null or (grand_total >= 0 and grand_total < 'Infinity')))
 );
 
 -- Owner scoping: each account reads and writes only its own rows, in every table.

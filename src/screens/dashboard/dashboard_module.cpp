@@ -1,4 +1,9 @@
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/shell/module_registry.h"
+#include "state/app_store.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createDashboardModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createDashboardModule(AppStore& store, QWidget* parent) {
+    return new DashboardScreen(
+        store, [&store](int navIndex) { store.setNavIndex(navIndex); },
+        [&store] { store.setNavIndex(navIndexOf(ModuleId::Pos)); }, {}, parent);
+}

@@ -162,6 +162,7 @@ QWidget* PosScreen::buildCatalogue() {
     chips_->setModel(chipModel_);
     connect(chips_, &PosListView::chosen, this, [this](const QModelIndex& index) {
         model_->setCategory(chipModel_->category(index.row()));
+        chipModel_->reload();
         refreshCatalogue();
     });
 
@@ -419,6 +420,7 @@ void PosScreen::showTab(int tab) {
 // ---- Refresh
 
 void PosScreen::refresh() {
+    chipModel_->reload();
     refreshCatalogue();
     refreshCustomers();
     refreshCart();
@@ -426,7 +428,6 @@ void PosScreen::refresh() {
 
 void PosScreen::refreshCatalogue() {
     catalogueModel_->reload();
-    chipModel_->reload();
     const bool anyItems = model_->catalogueSize() > 0;
     catalogueStack_->setCurrentWidget(catalogueModel_->rowCount() > 0 ? static_cast<QWidget*>(grid_)
                                       : anyItems                       ? static_cast<QWidget*>(noMatches_)

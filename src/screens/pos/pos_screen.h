@@ -54,6 +54,7 @@ private:
     void wireFocusOrder();
     void applyWidth(int width);
 
+    // The tiles for the search and category; the chips change only with the items or the choice.
     void refreshCatalogue();
     void refreshCart();
     void refreshCustomers();

@@ -1,5 +1,7 @@
 #include "services/cloud/cloud_rows.h"
 
+#include "models/public_storefront.h"
+
 #include <QRegularExpression>
 #include <map>
 
@@ -54,17 +56,7 @@ const QStringList& ownerTables() {
 }
 
 QString storeSlug(const QString& onlineStoreSlug, const QString& firmName, const QString& ownerId) {
-    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
-    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    QString base = onlineStoreSlug.trimmed().isEmpty() ? firmName : onlineStoreSlug;
-    QString slug = base.trimmed().toLower();
-    slug.replace(separators, QStringLiteral("-"));
-    slug.remove(edges);
-    if (slug.size() < 2) slug = QStringLiteral("tamber-lo-store");
-    if (ownerId.size() < 6) return slug;
-    const QString suffix = QString(ownerId).remove(QLatin1Char('-')).left(6).toLower();
-    if (slug.endsWith(QLatin1Char('-') + suffix)) return slug;
-    return slug + QLatin1Char('-') + suffix;
+    return PublicStorefront::slugFor(onlineStoreSlug, firmName, ownerId);
 }
 
 const std::vector<PulledList>& pulledLists() {

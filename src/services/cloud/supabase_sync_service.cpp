@@ -27,6 +27,11 @@ QByteArray body(const Json& j) { return QByteArray::fromStdString(JsonIo::dump(j
 
 QString eq(const QString& value) { return QStringLiteral("eq.") + QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
+SyncError unreadableAnswer(const QString& table) {
+    return SyncError::backend(
+        QStringLiteral("The cloud sent an unreadable answer for %1; nothing was changed. Try again later.").arg(table));
+}
+
 RealtimeChange changeKind(const QString& type) {
     if (type == QLatin1String("INSERT")) return RealtimeChange::Insert;
     if (type == QLatin1String("DELETE")) return RealtimeChange::Delete;
@@ -250,17 +255,35 @@ void SupabaseSyncService::sendNow(const QByteArray& method, const QString& pathA
     if (!payload.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     for (const auto& [name, value] : extra) request.setRawHeader(name, value);
     QNetworkReply* reply = network_->sendCustomRequest(request, method, payload);
-    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+    // The transfer timeout only notices silence; a server that trickles bytes is cut off here.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setProperty("expired", false);
+    connect(deadline, &QTimer::timeout, reply, [reply, deadline] {
+        deadline->setProperty("expired", true);
+        reply->abort();
+    });
+    deadline->start(options_.requestDeadlineMs);
+    const int deadlineSecs = std::max(1, options_.requestDeadlineMs / 1000);
+    connect(reply, &QNetworkReply::finished, this, [reply, deadline, deadlineSecs, done = std::move(done)] {
         reply->deleteLater();
+        deadline->stop();
         Reply r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.body = reply->readAll();
-        if (r.status == 0) r.transportError = reply->errorString();
+        if (deadline->property("expired").toBool()) {
+            r.status = 0;
+            r.transportError = QStringLiteral("the cloud did not answer within %1 seconds").arg(deadlineSecs);
+        } else if (reply->error() != QNetworkReply::NoError && (r.status == 0 || (r.status >= 200 && r.status < 300))) {
+            // A success status whose body was cut short is no success.
+            r.status = 0;
+            r.transportError = reply->errorString();
+        }
         done(r);
     });
 }
 
-SyncError SupabaseSyncService::errorOf(const Reply& reply) {
+SyncError SupabaseSyncService::errorOf(const Reply& reply, bool withStatus) {
     if (reply.status == 0) return SyncError::backend(QStringLiteral("Could not reach the cloud: ") + reply.transportError);
     const auto parsed = JsonIo::parse(reply.body.toStdString());
     QString message;
@@ -273,8 +296,11 @@ SyncError SupabaseSyncService::errorOf(const Reply& reply) {
         if (!message.isEmpty() && !code.isEmpty()) message += QStringLiteral(" (") + code + QLatin1Char(')');
     }
     if (message.isEmpty()) message = QString::fromUtf8(reply.body.left(500)).trimmed();
-    return SyncError::backend(QStringLiteral("%1 (status %2)").arg(message.isEmpty() ? QStringLiteral("Cloud request failed") : message)
-                                  .arg(reply.status));
+    if (message.isEmpty()) message = QStringLiteral("Cloud request failed");
+    // The backend's message reaches the user as it came; the status is for the log.
+    qWarning("Cloud request failed with status %d", reply.status);
+    if (withStatus) message += QStringLiteral(" (status %1)").arg(reply.status);
+    return SyncError::backend(message);
 }
 
 // ---------------------------------------------------------------- account
@@ -344,7 +370,7 @@ void SupabaseSyncService::deleteAccount(SyncDone done) {
     if (!session_) return done(SyncError::state(QStringLiteral("Please sign in first before deleting your account.")));
     send("POST", QStringLiteral("/functions/v1/delete-account"), {}, Auth::User, [this, done](Reply reply) {
         if (!reply.ok()) {
-            const SyncError e = errorOf(reply);
+            const SyncError e = errorOf(reply, true);
             return done(SyncError::backend(QStringLiteral("delete-account failed: ") + e.message));
         }
         unsubscribeRealtime();
@@ -400,6 +426,7 @@ void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::option
         QString table;
         QString query;
         std::optional<Reply> reply;
+        Json rows;
     };
     struct Pull {
         std::vector<Read> reads;
@@ -418,10 +445,16 @@ void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::option
         for (const Read& r : pull->reads)
             if (!r.reply->ok()) return done(Result::failure(errorOf(*r.reply)));
         lastPullSkipped_.clear();
-        auto rowsOf = [](const Read& r) {
-            const auto parsed = JsonIo::parse(r.reply->body.toStdString());
-            return parsed && parsed->is_array() ? *parsed : Json::array();
-        };
+        // A body that is not a list of rows is a broken answer, not an empty cloud: taking it for
+        // one would replace the local books with nothing.
+        for (Read& r : pull->reads) {
+            auto parsed = JsonIo::parse(r.reply->body.toStdString());
+            if (!parsed || !parsed->is_array())
+                return done(Result::failure(unreadableAnswer(r.table)));
+            r.rows = std::move(*parsed);
+            r.reply->body.clear();
+        }
+        auto rowsOf = [](const Read& r) -> const Json& { return r.rows; };
         auto dataList = [this, &rowsOf](const Read& r) {
             Json out = Json::array();
             for (const Json& row : rowsOf(r)) {
@@ -519,7 +552,7 @@ void SupabaseSyncService::subscribeRealtime(RealtimeHandler handler, SyncDone do
         if (*once) std::exchange(*once, nullptr)(std::nullopt);
     };
     connect(channel_, &RealtimeSocket::joined, this, complete, Qt::SingleShotConnection);
-    QTimer::singleShot(10000, channel_, complete);
+    QTimer::singleShot(options_.realtimeJoinWaitMs, channel_, complete);
     connect(channel_, &QObject::destroyed, this, complete);
     channel_->start();
 }
@@ -548,14 +581,15 @@ void SupabaseSyncService::fetchPublicStorefront(const QString& slug,
          [this, key, done](Reply reply) {
              if (!reply.ok()) return done(Result::failure(errorOf(reply)));
              const auto rows = JsonIo::parse(reply.body.toStdString());
-             if (!rows || !rows->is_array() || rows->empty() || !(*rows)[0].is_object()) return done(Result::success(std::nullopt));
+             if (!rows || !rows->is_array()) return done(Result::failure(unreadableAnswer(QStringLiteral("storefronts"))));
+             if (rows->empty() || !(*rows)[0].is_object()) return done(Result::success(std::nullopt));
              PublicStorefront front = PublicStorefront::fromRow((*rows)[0]);
              send("GET", QStringLiteral("/rest/v1/storefront_items?select=*&store_slug=%1&order=category.desc.nullslast").arg(eq(key)),
                   {}, Auth::Key, [front, done](Reply items) mutable {
                       if (!items.ok()) return done(Result::failure(errorOf(items)));
                       const auto rows = JsonIo::parse(items.body.toStdString());
-                      if (rows && rows->is_array())
-                          for (const Json& row : *rows)
+                      if (!rows || !rows->is_array()) return done(Result::failure(unreadableAnswer(QStringLiteral("storefront_items"))));
+                      for (const Json& row : *rows)
                               if (row.is_object()) front.items.push_back(PublicStoreItem::fromRow(row));
                       done(Result::success(std::move(front)));
                   });

@@ -10,7 +10,7 @@
 
 #include "models/firm_profile.h"
 #include "models/online_order.h"
-#include "services/cloud/public_storefront.h"
+#include "models/public_storefront.h"
 #include "services/cloud/realtime_socket.h"
 #include "services/cloud/session_vault.h"
 #include "state/sync_service.h"
@@ -28,6 +28,10 @@ public:
         QString url;  // the project's base address; empty: the cloud is off in this build
         QString key;  // the publishable client key
         std::unique_ptr<SessionVault> vault;
+        // Longest a request may take in all, however slowly its bytes arrive.
+        int requestDeadlineMs = 60000;
+        // How long a sign-in waits for the realtime channel before going on without it.
+        int realtimeJoinWaitMs = 10000;
     };
     // The build's endpoint and key and the system's session vault.
     static Options standardOptions();
@@ -49,10 +53,11 @@ public:
     void signInWithEmail(const QString& email, const QString& password, SyncDone done) override;
     void signUpWithEmail(const QString& businessName, const QString& email, const QString& password,
                          std::function<void(SyncResult<AuthResponse>)> done) override;
-    void sendPasswordReset(const QString& email, SyncDone done);
+    void sendPasswordReset(const QString& email, SyncDone done) override;
     void signOut(SyncDone done) override;
     void deleteAccount(SyncDone done) override;
-    QString storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride = std::nullopt) const;
+    QString storeSlugFor(const FirmProfile& firm,
+                         const std::optional<QString>& ownerIdOverride = std::nullopt) const override;
 
     // ---- Snapshot (the saved snapshot's shape: "settings" and the fourteen lists)
     void pushSnapshot(const Json& snapshot, SyncDone done) override;
@@ -71,8 +76,9 @@ public:
     const DateTime& echoSuppressUntil() const { return echoSuppressUntil_; }
 
     // ---- Public storefront (no sign-in needed)
-    void fetchPublicStorefront(const QString& slug, std::function<void(SyncResult<std::optional<PublicStorefront>>)> done);
-    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done);
+    void fetchPublicStorefront(const QString& slug,
+                               std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) override;
+    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront& storefront, SyncDone done) override;
 
 signals:
     void sessionChanged();
@@ -97,7 +103,8 @@ private:
               std::function<void(Reply)> done, const Headers& extra = {}, bool retried = false);
     void sendNow(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QString& bearer,
                  const Headers& extra, std::function<void(Reply)> done);
-    static SyncError errorOf(const Reply& reply);
+    // The backend's message as it came; a server function's failure also names its status.
+    static SyncError errorOf(const Reply& reply, bool withStatus = false);
     std::optional<SyncError> requireClient() const;
 
     bool takeSession(const Json& body);  // from an auth answer; false when it holds none

@@ -150,6 +150,25 @@ TEST_F(PosScreenTest, PartialNameKeepsTheTextAndTileClickAddsAndFocusesTheScanFi
     EXPECT_EQ(QApplication::focusWidget(), search);
 }
 
+TEST_F(PosScreenTest, CategoryChipNarrowsTheTilesAndABarcodeOutsideItStillAdds) {
+    stockTheShop(*store);
+    auto* screen = openCounter();
+    auto* chips = named<PosListView>(screen, "posCategoryChips");
+    ASSERT_EQ(chips->model()->rowCount(), 4);
+    EXPECT_EQ(chips->model()->index(0, 0).data().toString(), "All (5)");
+    const QModelIndex stationery = chips->model()->index(3, 0);
+    EXPECT_EQ(stationery.data().toString(), "Stationery");
+    QTest::mouseClick(chips->viewport(), Qt::LeftButton, {}, chips->visualRect(stationery).center());
+    EXPECT_EQ(screen->model().category(), "Stationery");
+    EXPECT_EQ(named<PosCatalogView>(screen, "posCatalogue")->model()->rowCount(), 2);
+    auto* search = named<QLineEdit>(screen, "posSearch");
+    QTest::keyClicks(search, "8901000000059");
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(screen->model().cart().size(), 1u);
+    EXPECT_EQ(screen->model().cart()[0].itemId, "i5");
+    EXPECT_EQ(search->text(), "");
+}
+
 TEST_F(PosScreenTest, CartButtonsChangeQuantities) {
     stockTheShop(*store);
     auto* screen = openCounter();
@@ -374,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
     Widths, PosPictures,
     ::testing::Values(PictureCase{"phone_light", 420, false, false}, PictureCase{"phone_cart_light", 420, false, true},
                       PictureCase{"phone_dark", 420, true, false}, PictureCase{"phone_cart_dark", 420, true, true},
+                      PictureCase{"narrow_rail_light", 860, false, false}, PictureCase{"narrow_rail_cart_dark", 860, true, true},
                       PictureCase{"tablet_light", 1000, false, false}, PictureCase{"tablet_dark", 1000, true, false},
                       PictureCase{"tablet_cart_dark", 1000, true, true},
                       PictureCase{"desktop_light", 1400, false, false}, PictureCase{"desktop_dark", 1400, true, false}),

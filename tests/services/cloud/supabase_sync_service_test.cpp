@@ -101,7 +101,7 @@ TEST(CloudService, SignUpSignInAndTheWrongPasswordText) {
     service->signInWithEmail(email, "not-the-password", wrong.callback());
     const auto refused = wrong.wait();
     ASSERT_TRUE(refused && *refused);
-    EXPECT_EQ((*refused)->printed().toStdString(), "Invalid login credentials (status 400)");
+    EXPECT_EQ((*refused)->printed().toStdString(), "Invalid login credentials");
     EXPECT_FALSE(service->isSignedIn());
 
     AwaitedDone right;

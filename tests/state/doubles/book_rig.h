@@ -20,7 +20,7 @@ struct BookRig {
     AppStore& store() { return *rig; }
     AppStore* operator->() { return rig.store.get(); }
 
-    int saves() const { return rig.prefs->writeCount(); }
+    int saves() const { return rig.transactions(); }
     int notifications() const { return rig.notifications; }
 
     InventoryItem item(const QString& id, double stock, const QString& godown = QStringLiteral("gd_1")) {

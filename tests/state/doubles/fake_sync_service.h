@@ -16,6 +16,7 @@ public:
         std::vector<Json> pushed;
         std::optional<Json> cloudSnapshot;
         std::optional<SyncError> failWith;
+        std::optional<PublicStorefront> storefront;  // what fetchPublicStorefront finds
     };
 
     explicit FakeSyncService(std::shared_ptr<State> state = std::make_shared<State>()) : state_(std::move(state)) {}
@@ -80,6 +81,24 @@ public:
     }
     void deleteRemoteRow(const QString& table, const QString& id) override {
         state_->calls << QStringLiteral("delete ") + table + QStringLiteral("/") + id;
+    }
+    void sendPasswordReset(const QString& email, SyncDone done) override {
+        state_->calls << QStringLiteral("reset ") + email;
+        done(state_->failWith);
+    }
+    QString storeSlugFor(const FirmProfile& firm, const std::optional<QString>& ownerIdOverride) const override {
+        const QString owner = ownerIdOverride ? *ownerIdOverride : state_->user ? state_->user->id : QString();
+        return PublicStorefront::slugFor(firm.onlineStoreSlug, firm.name, owner);
+    }
+    void fetchPublicStorefront(const QString& slug,
+                               std::function<void(SyncResult<std::optional<PublicStorefront>>)> done) override {
+        state_->calls << QStringLiteral("fetchStorefront ") + slug;
+        if (state_->failWith) return done(SyncResult<std::optional<PublicStorefront>>::failure(*state_->failWith));
+        done(SyncResult<std::optional<PublicStorefront>>::success(state_->storefront));
+    }
+    void submitPublicOnlineOrder(const OnlineOrder& order, const PublicStorefront&, SyncDone done) override {
+        state_->calls << QStringLiteral("submitOrder ") + order.id;
+        done(state_->failWith);
     }
 
 private:

@@ -243,7 +243,10 @@ bool CloudDevServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocke
 
     HttpReply reply;
     try {
-        reply = hook ? devHook(request) : dispatch(request);
+        if (JsonIo::nestsDeeperThan(std::string_view(request.body.constData(), std::size_t(request.body.size())), JsonIo::kMaxDepth))
+            reply = Replies::restError(400, QStringLiteral("PGRST102"), QStringLiteral("JSON nested too deeply"));
+        else
+            reply = hook ? devHook(request) : dispatch(request);
     } catch (const SqlFailure& f) {
         reply = Replies::restError(500, f.sqlState, f.message, f.details, f.hint);
     } catch (const std::exception& e) {

@@ -82,6 +82,22 @@ void Realtime::onMessage(Connection& c, const QString& text) {
     const Json ref = message->value("ref", Json(nullptr));
     const Json joinRef = message->value("join_ref", Json(nullptr));
     const Json payload = message->value("payload", Json::object());
+    // One unreadable message must cost its sender a refusal, never the connection or the server.
+    if (!payload.is_object()) {
+        send(c, topic, QStringLiteral("phx_reply"),
+             Json{{"status", "error"}, {"response", Json{{"reason", "payload must be an object"}}}}, ref, joinRef);
+        return;
+    }
+    try {
+        dispatch(c, topic, event, payload, ref, joinRef);
+    } catch (const std::exception&) {
+        send(c, topic, QStringLiteral("phx_reply"),
+             Json{{"status", "error"}, {"response", Json{{"reason", "malformed message"}}}}, ref, joinRef);
+    }
+}
+
+void Realtime::dispatch(Connection& c, const QString& topic, const QString& event, const Json& payload, const Json& ref,
+                        const Json& joinRef) {
     if (topic == QLatin1String("phoenix") && event == QLatin1String("heartbeat")) {
         send(c, topic, QStringLiteral("phx_reply"), Json{{"status", "ok"}, {"response", Json::object()}}, ref);
         return;

@@ -50,6 +50,8 @@ private:
     };
 
     void onMessage(Connection& c, const QString& text);
+    void dispatch(Connection& c, const QString& topic, const QString& event, const Json& payload, const Json& ref,
+                  const Json& joinRef);
     void join(Connection& c, const QString& topic, const Json& payload, const Json& ref, const Json& joinRef);
     void renewToken(Connection& c, Channel& channel, const Json& payload);
     void closeChannel(Connection& c, const QString& topic, const QString& reason);

@@ -146,6 +146,8 @@ bool RealtimeClient::open(int timeoutMs, const QString& base) {
 
 void RealtimeClient::send(const Json& message) { socket_->sendTextMessage(QString::fromStdString(message.dump())); }
 
+void RealtimeClient::sendText(const QString& text) { socket_->sendTextMessage(text); }
+
 std::optional<Json> RealtimeClient::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {
     const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + timeoutMs;
     while (true) {

@@ -61,6 +61,7 @@ public:
     ~RealtimeClient();
     bool open(int timeoutMs = 5000, const QString& base = {});
     void send(const Json& message);
+    void sendText(const QString& text);
     // The first message (received earlier or within the time) that `match` accepts; it is consumed.
     std::optional<Json> waitFor(const std::function<bool(const Json&)>& match, int timeoutMs = 5000);
     // Joins "realtime:<name>" with one owner-filtered binding per table; gives the join's reply.

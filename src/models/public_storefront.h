@@ -26,4 +26,9 @@ struct PublicStorefront {
     std::vector<PublicStoreItem> items;
 
     static PublicStorefront fromRow(const Json& row);
+
+    // The public slug of a firm's storefront: its own slug (or, when blank, its name) in lower-case
+    // letters, digits and single hyphens, "tamber-lo-store" when that leaves under two characters,
+    // then "-" and the first six characters of the owner id without hyphens, when it has six.
+    static QString slugFor(const QString& onlineStoreSlug, const QString& firmName, const QString& ownerId);
 };

@@ -1,4 +1,6 @@
-#include "services/cloud/public_storefront.h"
+#include "models/public_storefront.h"
+
+#include <QRegularExpression>
 
 namespace {
 // Public rows are anyone's writing: a value of the wrong kind falls back instead of failing.
@@ -31,4 +33,18 @@ PublicStorefront PublicStorefront::fromRow(const Json& row) {
     s.businessName = textOr(row, "business_name");
     s.deliveryCharge = numberOr(row, "delivery_charge");
     return s;
+}
+
+QString PublicStorefront::slugFor(const QString& onlineStoreSlug, const QString& firmName, const QString& ownerId) {
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
+    QString base = onlineStoreSlug.trimmed().isEmpty() ? firmName : onlineStoreSlug;
+    QString slug = base.trimmed().toLower();
+    slug.replace(separators, QStringLiteral("-"));
+    slug.remove(edges);
+    if (slug.size() < 2) slug = QStringLiteral("tamber-lo-store");
+    if (ownerId.size() < 6) return slug;
+    const QString suffix = QString(ownerId).remove(QLatin1Char('-')).left(6).toLower();
+    if (slug.endsWith(QLatin1Char('-') + suffix)) return slug;
+    return slug + QLatin1Char('-') + suffix;
 }

@@ -1,0 +1,161 @@
+// Timings of the point-of-sale counter: barcode lookup over 50,000 items of one firm through the
+// code index (first scan, scan, miss, the scan after an item changed) and one checkout, save
+// included, on the generated 100,000-document books.
+// `cmake --build build --target bench_pos && build/bench/bench_pos`
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include "data_generator.h"
+#include "platform/file_preferences_store.h"
+#include "platform/memory_preferences_store.h"
+#include "screens/pos/app_store_pos_backend.h"
+#include "screens/pos/pos_model.h"
+#include "state/app_store.h"
+#include "state/item_code_index.h"
+#include "state/offline_sync_service.h"
+#include "state/snapshot.h"
+#include "utils/clock.h"
+
+namespace {
+double millisOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bestOf(int runs, const std::function<void()>& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) best = std::min(best, millisOf(work));
+    return best;
+}
+
+void report(const char* what, double ms) { std::printf("%-56s %10.4f ms\n", what, ms); }
+
+std::unique_ptr<AppStore> loadedOver(std::unique_ptr<PreferencesStore> prefs) {
+    AppStoreServices services;
+    services.preferences = std::move(prefs);
+    services.sync = std::make_unique<OfflineSyncService>();
+    services.timers = std::make_unique<QtTimerFactory>();
+    auto store = std::make_unique<AppStore>(std::move(services));
+    store->init();
+    return store;
+}
+
+std::unique_ptr<AppStore> storeWith(const GeneratorSize& size, QTemporaryDir* onDisk = nullptr) {
+    const std::string text = Snapshot::writeText(generateDataSet(size), AppClock::now());
+    if (onDisk) {
+        {
+            FilePreferencesStore files(onDisk->path());
+            files.write(AppStore::snapshotKey, text);
+        }
+        return loadedOver(std::make_unique<FilePreferencesStore>(onDisk->path()));
+    }
+    auto prefs = std::make_unique<MemoryPreferencesStore>();
+    prefs->write(AppStore::snapshotKey, text);
+    return loadedOver(std::move(prefs));
+}
+
+// Three lines of the active firm's items, one of them twice.
+void fillCart(PosModel& model, const AppStore& store) {
+    const auto items = store.items();
+    model.addItem(*items[0]);
+    model.addItem(*items[1]);
+    model.addItem(*items[1]);
+    model.addItem(*items[2]);
+}
+
+void benchCheckout(const char* label, AppStore& store) {
+    AppStorePosBackend backend(store);
+    PosModel model(backend);
+    model.payMode = PosPayMode::cash;
+    fillCart(model, store);
+    const std::size_t before = store.data().documents.size();
+    double first = millisOf([&] { (void)model.checkout(); });
+    model.finishCheckout();
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        fillCart(model, store);
+        best = std::min(best, millisOf([&] { (void)model.checkout(); }));
+        model.finishCheckout();
+    }
+    std::printf("%s\n", label);
+    report("  checkout: first bill (number, recalculate, save)", first);
+    report("  checkout: best of 5 further bills", best);
+    std::printf("  %zu bills stored on %zu documents\n", store.data().documents.size() - before, before);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+
+    // ---- Barcode lookup: one firm with 50,000 items.
+    {
+        GeneratorSize size;
+        size.firms = 1;
+        size.items = 50'000;
+        size.documents = 1'000;
+        size.payments = 1'000;
+        size.parties = 500;
+        auto store = storeWith(size);
+        const auto items = store->items();
+        std::printf("lookup: %zu items in the active firm\n", items.size());
+
+        ItemCodeIndex index;
+        report("first scan after a change (builds the index)", millisOf([&] { (void)index.find(store->items(), "x"); }));
+
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> pick(0, int(items.size()) - 1);
+        std::vector<QString> codes;
+        for (int i = 0; i < 20'000; ++i) {
+            const auto& item = items[std::size_t(pick(rng))];
+            codes.push_back(i % 2 ? item->barcode : item->itemCode.toLower());
+        }
+        std::size_t found = 0;
+        const double all = millisOf([&] {
+            for (const auto& code : codes) found += index.find(store->items(), code) != nullptr;
+        });
+        report("scan of an existing barcode or code (mean of 20,000)", all / double(codes.size()));
+        std::printf("  found %zu of %zu\n", found, codes.size());
+        report("scan of a code no item has", bestOf(1000, [&] { (void)index.find(store->items(), "NO-SUCH-CODE"); }));
+
+        // A changed item gives a new view: the next scan builds the index again and sees the change.
+        InventoryItem changed = *items[100];
+        changed.barcode = QStringLiteral("NEW-BARCODE-1");
+        store->saveItem(changed);
+        RecordPtr<InventoryItem> hit;
+        report("first scan after saveItem (rebuild included)", millisOf([&] { hit = index.find(store->items(), "new-barcode-1"); }));
+        std::printf("  the changed item is %s\n", hit && hit->id == changed.id ? "found" : "NOT FOUND");
+
+        AppStorePosBackend backend(*store);
+        PosModel model(backend);
+        model.setSearch(codes.front());
+        report("enterSearch: scan and add through the counter", bestOf(100, [&] {
+                   model.setSearch(codes.front());
+                   (void)model.enterSearch();
+               }));
+        report("visible catalogue for a typed search (50,000 items)", bestOf(5, [&] {
+                   model.setSearch(QStringLiteral("title 4999"));
+                   (void)model.visibleItems();
+               }));
+    }
+
+    // ---- One checkout on the generated books.
+    {
+        GeneratorSize size;
+        if (argc > 1) size.documents = size.payments = std::atoi(argv[1]);
+        std::printf("books: %d firms, %d documents x %d lines, %d items, %d parties, %d payments\n", size.firms,
+                    size.documents, size.linesPerDocument, size.items, size.parties, size.payments);
+        {
+            auto store = storeWith(size);
+            benchCheckout("memory preferences", *store);
+        }
+        QTemporaryDir dir;
+        auto store = storeWith(size, &dir);
+        benchCheckout("file preferences (the saved snapshot on disk)", *store);
+    }
+    return 0;
+}
