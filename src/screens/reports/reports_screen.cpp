@@ -31,15 +31,6 @@
 #include "widgets/section_header.h"
 
 namespace {
-// A PDF of many pages shows the busy cursor until it is built.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QPushButton* button(const QString& text, const char* name, const char* variant) {
     auto* b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
@@ -323,23 +314,50 @@ void ReportsScreen::copyGstr1Json() {
     MessageBar::showTransient(this, QStringLiteral("GSTR-1 JSON copied to clipboard!"));
 }
 
+// The PDF of a long report takes a while: it is built on a worker while the busy bar shows, and
+// further presses wait for it.
 void ReportsScreen::printReport() {
+    if (printing_) return;
+    try {
+        // The fonts are loaded here, on the UI thread, before the worker lays text out with them.
+        (void)pdf::loadFontTheme();
+    } catch (const std::exception& e) {
+        MessageBar::showTransient(this, QStringLiteral("Could not build the report PDF: ") + QString::fromUtf8(e.what()));
+        return;
+    }
     const ReportTable& r = model_.report();
-    std::vector<QStringList> rows;
-    rows.reserve(r.rows.size());
+    auto rows = std::make_shared<std::vector<QStringList>>();
+    rows->reserve(r.rows.size());
     for (const auto& row : r.rows) {
         QStringList cells;
         cells.reserve(qsizetype(row.size()));
         for (const auto& c : row) cells << c.text;
-        rows.push_back(std::move(cells));
+        rows->push_back(std::move(cells));
     }
-    QByteArray pdf;
-    try {
-        BusyCursor busy;
-        pdf = PdfInvoiceService::buildReportPdf(*store_.activeFirm(), r.headers, r.title.toUpper(), rows, r.subtitle,
-                                                r.summaryCards);
-    } catch (const std::exception& e) {
-        MessageBar::showTransient(this, QStringLiteral("Could not build the report PDF: ") + QString::fromUtf8(e.what()));
+    printing_ = true;
+    printButton_->setProperty("busy", true);
+    busy_->show();
+    QPointer<ReportsScreen> self(this);
+    QThreadPool::globalInstance()->start([self, firm = store_.activeFirm(), headers = r.headers, title = r.title.toUpper(),
+                                          rows, subtitle = r.subtitle, cards = r.summaryCards] {
+        QByteArray pdf;
+        QString failure;
+        try {
+            pdf = PdfInvoiceService::buildReportPdf(*firm, headers, title, *rows, subtitle, cards);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(
+            qApp, [self, pdf, failure] { if (self) self->finishPrint(pdf, failure); }, Qt::QueuedConnection);
+    });
+}
+
+void ReportsScreen::finishPrint(const QByteArray& pdf, const QString& buildFailure) {
+    printing_ = false;
+    printButton_->setProperty("busy", false);
+    busy_->setVisible(isComputing() && !busyTimer_->isActive());
+    if (!buildFailure.isEmpty()) {
+        MessageBar::showTransient(this, QStringLiteral("Could not build the report PDF: ") + buildFailure);
         return;
     }
     const QString failure = EntryPoints::hostServices().printPdf(pdf, QStringLiteral("Document"));

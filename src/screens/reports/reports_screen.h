@@ -42,6 +42,7 @@ public:
     void copyCsv();
     void copyGstr1Json();
     void printReport();
+    bool isPrinting() const { return printing_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +52,7 @@ private:
     void buildUi();
     void recompute();
     void finish(int generation, ReportTable report, const ReportPeriod& period);
+    void finishPrint(const QByteArray& pdf, const QString& buildFailure);
     void showSelection();
     void showReport();
     void applyWidth();
@@ -61,6 +63,7 @@ private:
     int computeCount_ = 0;
     int pending_ = 0;  // the latest computation asked for
     int shown_ = 0;    // the computation on screen
+    bool printing_ = false;
     QTimer* busyTimer_ = nullptr;
     QProgressBar* busy_ = nullptr;
 

@@ -177,6 +177,14 @@ TEST(ReportsScreen, PrintHandsTheReportPdfToThePrintDialog) {
         Shown s;
         s.choose("Stock Valuation Summary");
         QTest::mouseClick(s.find<QPushButton>("printReport"), Qt::LeftButton);
+        QTest::mouseClick(s.find<QPushButton>("printReport"), Qt::LeftButton);  // ignored while building
+        QElapsedTimer clock;
+        clock.start();
+        while (s.screen.isPrinting() && clock.elapsed() < 10000) {
+            QThreadPool::globalInstance()->waitForDone(20);
+            QApplication::processEvents();
+        }
+        EXPECT_FALSE(s.screen.isPrinting());
     }
     EntryPoints::resetHandlers();
     ASSERT_EQ(host->requests.size(), 1u);
