@@ -257,6 +257,7 @@ void ReportsScreen::showReport() {
     rows_->setReport(r, ReportsModel::shownRowLimit);
     table_->setVisible(!r.rows.empty());
     empty_->setVisible(r.rows.empty());
+    if (r.rows.empty()) tableStack_->setFixedHeight(empty_->minimumHeight());
     fitTableHeight();
     applyWidth();
 }
@@ -282,6 +283,7 @@ void ReportsScreen::fitTableHeight() {
     const int headerHeight = header->sizeHint().height();
     const int bar = table_->horizontalScrollBar()->sizeHint().height();
     table_->setFixedHeight(headerHeight + rowsHeight + bar + 4);
+    tableStack_->setFixedHeight(table_->height());
 }
 
 void ReportsScreen::applyWidth() {

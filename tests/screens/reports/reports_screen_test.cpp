@@ -33,7 +33,7 @@ void waitForReport(ReportsScreen& screen) {
         QApplication::processEvents();
     }
     ASSERT_FALSE(screen.isComputing());
-    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();  // the table's fitting and the layouts after it
 }
 
 struct Shown {
