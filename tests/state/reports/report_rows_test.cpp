@@ -5,6 +5,7 @@
 #include "state/reports/gst_reports.h"
 #include "state/reports/money_reports.h"
 #include "state/reports/party_stock_reports.h"
+#include "state/reports/report_cells.h"
 
 using namespace report_fixture;
 
@@ -249,5 +250,50 @@ TEST(ReportRows, PartyAndBalanceFiguresAgreeWithTheStore) {
     EXPECT_DOUBLE_EQ(fixture.store->cashInHand(), 80);
     EXPECT_DOUBLE_EQ(fixture.store->totalBankBalance(), 45680);
     EXPECT_DOUBLE_EQ(fixture.store->partyBalance("p_chetan"), -1450);
+}
+}  // namespace
+
+namespace {
+struct MarginCase {
+    const char* name;
+    double taxable, cost;
+    const char* profit;
+    const char* margin;
+};
+class BillWiseMargin : public ::testing::TestWithParam<MarginCase> {};
+
+TEST_P(BillWiseMargin, HasOneDecimalAndItsSign) {
+    const auto& c = GetParam();
+    Books fixture;
+    auto books = fixture.books();
+    auto bill = makeDoc({"d_m", "firm_1", DocType::saleInvoice, "INV-M", now(), "", "Walk-in Reader", c.taxable, 0, 0, 0,
+                         c.taxable, 0, "Credit"},
+                        {{"Novel", "4901", 1, c.taxable, c.taxable, 0, 0, 0, c.cost}});
+    books.money.documents = RecordView<BusinessDocument>(std::make_shared<const std::vector<RecordPtr<BusinessDocument>>>(
+        std::vector<RecordPtr<BusinessDocument>>{std::make_shared<const BusinessDocument>(bill)}));
+    const auto t = MoneyReports::billWiseProfit(books, period("All Time", now()), "Bill-Wise Profit");
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0][5].text.toStdString(), c.profit);
+    EXPECT_EQ(t.rows[0][6].text.toStdString(), c.margin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, BillWiseMargin,
+                         ::testing::Values(MarginCase{"RoundsToOneDecimal", 1000, 876.55, "₹123.45", "12.3%"},
+                                           MarginCase{"LossIsNegative", 500, 600, "-₹100.00", "-20.0%"},
+                                           MarginCase{"NoSaleValueIsZero", 0, 50, "-₹50.00", "0.0%"},
+                                           MarginCase{"HalfRoundsAway", 1000, 999.5, "₹0.50", "0.1%"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Listed newest first, documents of one day share a text; the next day, just after midnight, has its own.
+TEST(DateCells, OneTextPerDayAcrossMidnight) {
+    ReportCells::DateCells dates;
+    EXPECT_EQ(dates(DateTime::local(2026, 4, 20, 0, 0)).text, "20/04/26");
+    EXPECT_EQ(dates(DateTime::local(2026, 4, 20, 23, 59, 59)).text, "20/04/26");
+    EXPECT_EQ(dates(DateTime::local(2026, 4, 19, 23, 59, 59)).text, "19/04/26");
+    EXPECT_EQ(dates(DateTime::local(2026, 4, 21, 0, 0)).text, "21/04/26");
+    // A moment held in UTC shows its own calendar day, as the formatter does.
+    const auto utc = DateTime::utc(2026, 4, 20, 20, 0);
+    EXPECT_EQ(dates(utc).text, AppFormatters::shortDate(utc));
+    EXPECT_EQ(dates(DateTime::local(2026, 4, 21, 1, 0)).text, "21/04/26");
 }
 }  // namespace
