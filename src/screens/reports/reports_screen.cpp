@@ -337,7 +337,6 @@ void ReportsScreen::printReport() {
         rows->push_back(std::move(cells));
     }
     printing_ = true;
-    printButton_->setProperty("busy", true);
     busy_->show();
     QPointer<ReportsScreen> self(this);
     QThreadPool::globalInstance()->start([self, firm = store_.activeFirm(), headers = r.headers, title = r.title.toUpper(),
@@ -356,7 +355,6 @@ void ReportsScreen::printReport() {
 
 void ReportsScreen::finishPrint(const QByteArray& pdf, const QString& buildFailure) {
     printing_ = false;
-    printButton_->setProperty("busy", false);
     busy_->setVisible(isComputing() && !busyTimer_->isActive());
     if (!buildFailure.isEmpty()) {
         MessageBar::showTransient(this, QStringLiteral("Could not build the report PDF: ") + buildFailure);

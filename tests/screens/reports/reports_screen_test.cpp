@@ -279,3 +279,44 @@ TEST(ReportsModule, TheOwnerSeesEveryReport) {
     EXPECT_TRUE(screen->model().offersCsv());
 }
 }  // namespace
+
+#include "screens/shell/app_shell.h"
+
+namespace {
+struct ShellPicture {
+    const char* name;
+    int width;
+    bool dark;
+};
+std::ostream& operator<<(std::ostream& os, const ShellPicture& c) { return os << c.name; }
+class ReportsInShell : public ::testing::TestWithParam<ShellPicture> {};
+
+// In the shell the window's width decides: beside the navigation the catalogue needs 960 units.
+TEST_P(ReportsInShell, GrabsTheModule) {
+    const auto& c = GetParam();
+    Books fixture;
+    auto host = std::make_unique<QWidget>();
+    AppTheme::applyTo(host.get(), c.dark ? AppTheme::dark() : AppTheme::light());
+    host->resize(c.width, 860);
+    auto* shell = new AppShell(*fixture.store, host.get());
+    shell->resize(host->size());
+    fixture.store->setNavIndex(navIndexOf(ModuleId::Reports));
+    host->show();
+    auto* screen = shell->findChild<ReportsScreen*>();
+    ASSERT_NE(screen, nullptr);
+    screen->chooseReport("Bill-Wise Profit");
+    waitForReport(*screen);
+    EXPECT_EQ(screen->findChild<ReportsSideBar*>()->isVisible(), c.width >= 960);
+    const QString dir = QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery/reports");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(host->grab().save(dir + QStringLiteral("/shell_%1.png").arg(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ReportsInShell,
+                         ::testing::Values(ShellPicture{"phone_light", 480, false}, ShellPicture{"phone_dark", 480, true},
+                                           ShellPicture{"tablet_light", 1000, false},
+                                           ShellPicture{"tablet_dark", 1000, true},
+                                           ShellPicture{"desktop_light", 1400, false},
+                                           ShellPicture{"desktop_dark", 1400, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
