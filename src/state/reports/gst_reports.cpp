@@ -14,8 +14,8 @@ bool isOutward(const BusinessDocument& d) { return isSale(d) || d.docType == Doc
 }  // namespace
 
 ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QString&) {
-    ReportInputs::Documents outward;
-    for (const auto& d : ReportInputs::periodDocuments(books, period))
+    ReportBooks::Documents outward;
+    for (const auto& d : books.periodDocuments(period))
         if (isOutward(*d)) outward.push_back(d);
 
     ReportTable t;
@@ -49,7 +49,7 @@ ReportTable gstr2(const ReportBooks& books, const ReportPeriod& period, const QS
     DateCells dates;
     t.headers = {"Bill No", "Date", "Supplier", "GSTIN", "Taxable", "ITC Tax"};
     double taxable = 0, tax = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (d->docType != DocType::purchaseBill) continue;
         t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName),
                           text(d->partyGstin.isEmpty() ? QStringLiteral("URP") : d->partyGstin),
@@ -66,7 +66,7 @@ ReportTable gstr2(const ReportBooks& books, const ReportPeriod& period, const QS
 
 ReportTable gstr3b(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     double outTaxable = 0, outTax = 0, inTaxable = 0, inTax = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (isSale(*d)) {
             outTaxable += d->totalTaxable;
             outTax += taxOf(*d);
@@ -99,7 +99,7 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportPeriod& period, con
     };
     std::vector<Sums> sums;
     QHash<QString, std::size_t> index;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (!isSale(*d)) continue;
         for (const auto& line : d->items) {
             // Codes are kept as typed: two codes that differ by a blank are two codes.
@@ -130,7 +130,7 @@ ReportTable complianceRegister(const ReportBooks& books, const ReportPeriod& per
     ReportTable t;
     DateCells dates;
     t.headers = {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"};
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if ((irn ? d->irn : d->eWayBillNo).isEmpty()) continue;
         t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName), text(irn ? d->ackNo : d->eWayBillNo),
                           money(d->grandTotal)});
@@ -145,7 +145,7 @@ ReportTable tcsTds(const ReportBooks& books, const ReportPeriod& period, const Q
     ReportTable t;
     t.headers = {"Doc No", "Party", "Taxable", "TCS", "TDS"};
     double tcs = 0, tds = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (!(d->tcsAmount > 0) && !(d->tdsAmount > 0)) continue;
         t.rows.push_back({text(d->docNumber), text(d->partyName), money(d->totalTaxable), money(d->tcsAmount),
                           money(d->tdsAmount)});

@@ -17,7 +17,7 @@ ReportTable purchaseRegister(const ReportBooks& books, const ReportPeriod& perio
     ReportTable t;
     DateCells dates;
     t.headers = {"Date", "Bill No", "Supplier", "Taxable", "Tax", "Total", "Paid"};
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (d->docType != DocType::purchaseBill && d->docType != DocType::debitNote) continue;
         t.rows.push_back({dates(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable),
                           money(taxOf(*d)), money(d->grandTotal), money(d->paidAmount)});
@@ -30,7 +30,7 @@ ReportTable purchaseRegister(const ReportBooks& books, const ReportPeriod& perio
 
 ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     double revenue = 0, returns = 0, cost = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (isSale(*d)) {
             revenue += d->totalTaxable;
             cost += d->estimatedCost();
@@ -67,7 +67,7 @@ ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period,
     DateCells dates;
     t.headers = {"Date", "Invoice", "Party", "Sale Value", "Est. Cost", "Profit", "Margin %"};
     double totalProfit = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (!isSale(*d)) continue;
         const double cost = d->estimatedCost();
         const double profit = d->totalTaxable - cost;
@@ -90,8 +90,8 @@ ReportTable cashFlow(const ReportBooks& books, const ReportPeriod& period, const
         (p->isPaymentIn() ? receipts : paidOut) += p->amount;
     }
     const double expenses = BusinessFigures::totals(books.documents(), period.from).expenses;
-    const double cash = ReportInputs::cashInHand(books);
-    const double bank = ReportInputs::totalBankBalance(books);
+    const double cash = books.cashInHand();
+    const double bank = books.totalBankBalance();
 
     ReportTable t;
     t.title = QStringLiteral("Cash Flow Statement");
@@ -107,8 +107,8 @@ ReportTable cashFlow(const ReportBooks& books, const ReportPeriod& period, const
 }
 
 ReportTable balanceSheet(const ReportBooks& books, const ReportPeriod&, const QString& reportName) {
-    const double cash = ReportInputs::cashInHand(books);
-    const double bank = ReportInputs::totalBankBalance(books);
+    const double cash = books.cashInHand();
+    const double bank = books.totalBankBalance();
     const auto parties = PartyBooks::totals(books.parties.rows(), books.documents(), books.payments(), books.allocations);
     const double stock = BusinessFigures::stockValue(books.items.rows());
     double loans = 0;

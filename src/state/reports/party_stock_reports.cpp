@@ -38,7 +38,7 @@ ReportTable salesAndProfit(const ReportBooks& books, const ReportPeriod& period,
     };
     // One pass over the documents, not one per party.
     QHash<QString, Sums> byParty;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (d->docType != DocType::saleInvoice && d->docType != DocType::posBill) continue;
         Sums& s = byParty[d->partyId];
         ++s.count;
@@ -117,7 +117,7 @@ ReportTable expenseRegister(const ReportBooks& books, const ReportPeriod& period
     ReportTable t;
     DateCells dates;
     t.headers = {"Date", "Ref No", "Category", "Vendor", "Total"};
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (d->docType != DocType::expense) continue;
         t.rows.push_back({dates(d->date), text(d->docNumber), text(d->expenseCategory), text(d->partyName),
                           money(d->grandTotal)});
@@ -131,7 +131,7 @@ ReportTable expenseRegister(const ReportBooks& books, const ReportPeriod& period
 ReportTable paymentModes(const ReportBooks& books, const ReportPeriod& period, const QString&) {
     std::vector<std::pair<QString, double>> sums;
     QHash<QString, std::size_t> index;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         if (!(d->paidAmount > 0)) continue;
         // The mode text as stored: a split payment counts whole under "Split".
         auto it = index.constFind(d->paymentMode);
@@ -153,7 +153,7 @@ ReportTable discounts(const ReportBooks& books, const ReportPeriod& period, cons
     ReportTable t;
     t.headers = {"Doc No", "Party", "Subtotal", "Discount", "Grand Total"};
     double total = 0;
-    for (const auto& d : ReportInputs::periodDocuments(books, period)) {
+    for (const auto& d : books.periodDocuments(period)) {
         total += d->totalDiscount;
         if (!(d->totalDiscount > 0)) continue;
         t.rows.push_back({text(d->docNumber), text(d->partyName), money(d->subtotal), money(d->totalDiscount),

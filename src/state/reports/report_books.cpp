@@ -13,11 +13,10 @@ ReportBooks ReportBooks::of(const AppStore& store) {
     return books;
 }
 
-namespace ReportInputs {
-Documents periodDocuments(const ReportBooks& books, const ReportPeriod& period) {
+ReportBooks::Documents ReportBooks::periodDocuments(const ReportPeriod& period) const {
     Documents out;
-    out.reserve(books.documents().size());
-    for (const auto& d : books.documents()) {
+    out.reserve(documents().size());
+    for (const auto& d : documents()) {
         if (d->status == QLatin1String("cancelled")) continue;
         if (period.from && d->date < *period.from) continue;
         out.push_back(d);
@@ -25,13 +24,12 @@ Documents periodDocuments(const ReportBooks& books, const ReportPeriod& period) 
     return out;
 }
 
-double cashInHand(const ReportBooks& books) { return CashAndBank::cashInHand(books.money, books.allocations); }
+double ReportBooks::cashInHand() const { return CashAndBank::cashInHand(money, allocations); }
 
-double totalBankBalance(const ReportBooks& books) {
+double ReportBooks::totalBankBalance() const {
     // Accounts as listed, so that a balance booked to an account no longer listed does not count.
-    const auto balances = CashAndBank::bankBalances(books.money, books.allocations);
+    const auto balances = CashAndBank::bankBalances(money, allocations);
     double total = 0;
-    for (const auto& account : books.money.bankAccounts) total += balances.value(account->id, 0.0);
+    for (const auto& account : money.bankAccounts) total += balances.value(account->id, 0.0);
     return total;
 }
-}  // namespace ReportInputs

@@ -21,20 +21,17 @@ struct ReportBooks {
     MoneyRecords money;                // documents and payments newest first
     AllocationIndex allocations;       // what the payments allocated to each document
 
-    const std::vector<RecordPtr<BusinessDocument>>& documents() const { return money.documents.rows(); }
+    using Documents = std::vector<RecordPtr<BusinessDocument>>;
+
+    const Documents& documents() const { return money.documents.rows(); }
     const std::vector<RecordPtr<PaymentRecord>>& payments() const { return money.payments.rows(); }
+
+    // The documents most reports start from: newest first, no cancelled ones, none dated before the
+    // period start (a document dated exactly at the start, or in the future, belongs to the period).
+    Documents periodDocuments(const ReportPeriod& period) const;
+    // The firm's current balances, whatever the period.
+    double cashInHand() const;
+    double totalBankBalance() const;
 
     static ReportBooks of(const AppStore& store);
 };
-
-namespace ReportInputs {
-using Documents = std::vector<RecordPtr<BusinessDocument>>;
-
-// The documents most reports start from: newest first, no cancelled ones, none dated before the
-// period start (a document dated exactly at the start, or in the future, belongs to the period).
-Documents periodDocuments(const ReportBooks& books, const ReportPeriod& period);
-
-// The firm's current balances, whatever the period.
-double cashInHand(const ReportBooks& books);
-double totalBankBalance(const ReportBooks& books);
-}  // namespace ReportInputs

@@ -2,6 +2,7 @@
 
 #include "utils/app_formatters.h"
 
+namespace report_shim {
 QString reportCsv(const ReportTable& table) {
     QString out;
     auto line = [&out](auto begin, auto end, auto textOf) {
@@ -15,3 +16,4 @@ QString reportCsv(const ReportTable& table) {
     for (const auto& row : table.rows) line(row.begin(), row.end(), [](const ReportCell& c) { return c.text; });
     return out;
 }
+}  // namespace report_shim

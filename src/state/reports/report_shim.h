@@ -9,6 +9,8 @@
 
 #include "utils/date_time.h"
 
+// In a namespace of its own, so that it can never be mistaken at link time for the frame's types.
+namespace report_shim {
 struct ReportCell {
     QString text;
     QVariant sortValue;
@@ -71,3 +73,14 @@ inline ReportPeriod reportPeriod(const QString& name, const DateTime& now) {
 // The CSV text of a table: the header line and every row, fields escaped, joined by ",", each
 // line ending in "\n"; no title and no byte-order mark.
 QString reportCsv(const ReportTable& table);
+}  // namespace report_shim
+
+using report_shim::ReportCell;
+using report_shim::ReportGroup;
+using report_shim::ReportPeriod;
+using report_shim::ReportRow;
+using report_shim::ReportTable;
+using report_shim::reportCatalogue;
+using report_shim::reportCsv;
+using report_shim::reportPeriod;
+using report_shim::reportPeriodNames;

@@ -11,7 +11,7 @@ namespace {
 QStringList periodNumbers(const char* periodName, const DateTime& at) {
     Books fixture;
     QStringList numbers;
-    for (const auto& d : ReportInputs::periodDocuments(fixture.books(), reportPeriod(periodName, at)))
+    for (const auto& d : fixture.books().periodDocuments(reportPeriod(periodName, at)))
         numbers << d->docNumber;
     return numbers;
 }
