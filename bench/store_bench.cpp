@@ -1,14 +1,22 @@
-// Timings of the store on a large data set: snapshot load, save after one change, getter cost.
-#include <QCoreApplication>
+// Timings of the store on a large data set: opening the books, saving one change, a new sale, the
+// first window of the application over the books, getter cost.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <unistd.h>
 
 #include "data_generator.h"
 #include "platform/file_preferences_store.h"
 #include "platform/memory_preferences_store.h"
 #include "state/offline_sync_service.h"
+#include "app/tamberlo_app.h"
 #include "state/app_store.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
@@ -27,9 +35,25 @@ double bestOf(int runs, const std::function<void()>& work) {
     return best;
 }
 
-std::unique_ptr<AppStore> storeOver(std::unique_ptr<PreferencesStore> prefs) {
+double medianOf(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(millisOf(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Resident memory of this process.
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const auto fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1e6 : -1;
+}
+
+std::unique_ptr<AppStore> storeOver(std::unique_ptr<PreferencesStore> prefs, const QString& booksPath = BooksDatabase::inMemory) {
     AppStoreServices services;
     services.preferences = std::move(prefs);
+    services.books = std::make_unique<BooksDatabase>(booksPath);
     services.sync = std::make_unique<OfflineSyncService>();
     services.timers = std::make_unique<QtTimerFactory>();
     return std::make_unique<AppStore>(std::move(services));
@@ -39,56 +63,128 @@ void report(const char* what, double ms) { std::printf("%-52s %10.3f ms\n", what
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     GeneratorSize size;
     if (argc > 1) size.documents = size.payments = std::atoi(argv[1]);
     std::printf("data set: %d firms, %d documents x %d lines, %d items, %d parties, %d payments\n", size.firms,
                 size.documents, size.linesPerDocument, size.items, size.parties, size.payments);
 
-    DataSet data;
-    report("generate", millisOf([&] { data = generateDataSet(size); }));
-    std::string text;
-    report("encode snapshot text", millisOf([&] { text = Snapshot::writeText(data, AppClock::now()); }));
-    std::printf("%-52s %10.1f MB\n", "snapshot size", double(text.size()) / 1e6);
+    // A folder given as the second argument keeps the books for the next run, which then starts
+    // from them instead of generating and moving in again.
+    QTemporaryDir temporary;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    QDir().mkpath(folder);
+    struct {
+        QString path() const { return p; }
+        QString p;
+    } dir{folder};
+    const QString booksPath = QDir(dir.path()).filePath(BooksDatabase::fileName);
+    if (!QFileInfo::exists(booksPath)) {
+        DataSet data;
+        report("generate", millisOf([&] { data = generateDataSet(size); }));
+        std::string text;
+        report("encode snapshot text", millisOf([&] { text = Snapshot::writeText(data, AppClock::now()); }));
+        std::printf("%-52s %10.1f MB\n", "snapshot size", double(text.size()) / 1e6);
+        // The first start with the new books: the stored snapshot moves in.
+        {
+            FilePreferencesStore files(dir.path());
+            files.write(AppStore::snapshotKey, text);
+        }
+        text.clear();
+        text.shrink_to_fit();
+        auto movingIn = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
+        report("move the snapshot into new books (once)", millisOf([&] { movingIn->init(); }));
+        if (!movingIn->isLoaded() || movingIn->needsOnboarding()) std::printf("!! the snapshot did not move in\n");
+    }
+    std::printf("%-52s %10.1f MB\n", "books file", double(QFileInfo(booksPath).size() + QFileInfo(booksPath + "-wal").size()) / 1e6);
 
-    // Load from memory: decoding and reading every record.
-    auto memoryPrefs = std::make_unique<MemoryPreferencesStore>();
-    memoryPrefs->write(AppStore::snapshotKey, text);
-    auto store = storeOver(std::move(memoryPrefs));
-    report("init: load snapshot (memory preferences)", millisOf([&] { store->init(); }));
-    if (store->needsOnboarding()) std::printf("!! the generated snapshot did not load\n");
+    // From nothing to a usable store, on the calling thread (the application does it on a worker).
+    const double before = residentMegabytes();
+    std::unique_ptr<AppStore> store;
+    const double open = medianOf(5, [&] {
+        store.reset();
+        store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
+        store->init();
+    });
+    std::printf("open books: %.1f ms\n", open);
+    if (!store->isLoaded()) std::printf("!! the books did not open: %s\n", qPrintable(store->openError().value_or("")));
+    std::printf("%-52s %10.1f MB (process %.1f MB)\n", "memory after opening (the open store)", residentMegabytes() - before,
+                residentMegabytes());
 
-    report("first save after the load, nothing encoded yet", millisOf([&] { store->toggleThemeMode(); }));
-    report("save after one change (memory preferences)", bestOf(3, [&] { store->toggleThemeMode(); }));
     {
-        // A sale of the active firm with its lines and their stock; an edit first takes back the
-        // stock of the stored version.
-        BusinessDocument sale = store->documents().empty() ? BusinessDocument{} : *store->documents().front();
-        sale.id = QStringLiteral("doc_bench");
+        // One party edited, durable on disk.
+        Party party = *store->parties().front();
+        int n = 0;
+        const double save = medianOf(9, [&] {
+            party.notes = QStringLiteral("edit %1").arg(++n);
+            store->saveParty(party);
+        });
+        std::printf("save after one change: %.2f ms\n", save);
+        if (store->saveError()) std::printf("!! %s\n", qPrintable(*store->saveError()));
+    }
+    {
+        // A 5-line sale of the active firm through saveDocument, with its stock and points.
+        BusinessDocument sale = *store->documents().front();
         sale.docType = DocType::saleInvoice;
         sale.status = QStringLiteral("unpaid");
         sale.convertedFromId.clear();
-        report("saveDocument: one new sale (memory preferences)", millisOf([&] { sale = store->saveDocument(sale); }));
-        report("saveDocument: the same sale edited", bestOf(3, [&] { (void)store->saveDocument(sale); }));
-        report("deleteDocument: that sale", millisOf([&] { store->deleteDocument(sale.id); }));
+        sale.items.resize(std::min<std::size_t>(sale.items.size(), 5));
+        int n = 0;
+        const double saved = medianOf(9, [&] {
+            sale.id = QStringLiteral("doc_bench_%1").arg(++n);
+            (void)store->saveDocument(sale);
+        });
+        std::printf("new sale saved: %.2f ms\n", saved);
+        report("deleteDocument: one of those sales", millisOf([&] { store->deleteDocument(QStringLiteral("doc_bench_1")); }));
     }
+    report("save after one change of settings", medianOf(5, [&] { store->toggleThemeMode(); }));
     {
-        AppSettings settings = store->settings();
-        report("save after one change of settings", bestOf(3, [&] { store->updateSettings(settings); }));
+        const QString partyId = store->parties().front()->id;
+        (void)store->partyLedger(partyId);
+        std::size_t rows = 0;
+        report("one party's ledger", medianOf(9, [&] { rows = store->partyLedger(partyId).size(); }));
+        std::printf("%-52s %10zu\n", "  rows in that ledger", rows);
     }
 
-    // The same on disk, with the atomic replace and syncs.
-    QTemporaryDir dir;
+    // The application's window over the same books: the loading page first, the books opened on
+    // a worker thread, the event loop kept turning.
     {
-        FilePreferencesStore files(dir.path());
-        files.write(AppStore::snapshotKey, text);
+        store.reset();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 firstPaint = -1, loadedAt = -1, longestGap = 0, lastTick = 0;
+        auto services = [&] {
+            AppStoreServices s;
+            s.preferences = std::make_unique<FilePreferencesStore>(dir.path());
+            s.books = std::make_unique<BooksDatabase>(booksPath);
+            s.sync = std::make_unique<OfflineSyncService>();
+            s.timers = std::make_unique<QtTimerFactory>();
+            return s;
+        };
+        TamberloApp window(services(), TamberloApp::ThemeScope::Application);
+        window.resize(1400, 860);
+        window.show();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+            if (firstPaint < 0 && window.isVisible()) {
+                (void)window.grab();
+                firstPaint = clock.elapsed();
+            }
+            if (loadedAt < 0 && window.store().isLoaded()) loadedAt = clock.elapsed();
+        });
+        tick.start(5);
+        while (loadedAt < 0 && clock.elapsed() < 60'000) app.processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 20; ++i) app.processEvents();
+        std::printf("%-52s %10lld ms\n", "first window (loading page painted)", firstPaint);
+        std::printf("%-52s %10lld ms\n", "window: books opened and shown", loadedAt);
+        std::printf("%-52s %10lld ms\n", "longest pause of the event loop meanwhile", longestGap);
+        store = std::make_unique<AppStore>(services());
+        store->init();
     }
-    auto onDisk = storeOver(std::make_unique<FilePreferencesStore>(dir.path()));
-    report("init: load snapshot (file preferences)", millisOf([&] { onDisk->init(); }));
-
-    report("save after one change (file preferences)", bestOf(3, [&] { onDisk->toggleThemeMode(); }));
-    text.clear();
-    text.shrink_to_fit();
 
     // Getters: the first call after a change builds the firm's view; later calls reuse it.
     store->toggleThemeMode();

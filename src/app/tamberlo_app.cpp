@@ -20,6 +20,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/message_bar.h"
+#include "widgets/wheel_guard.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setObjectName(QStringLiteral("tamberloApp"));
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
+    WheelGuard::install(qApp);
     static const bool systemDark = platformPrefersDark();
     systemPrefersDark_ = systemDark;
     layout_ = new QVBoxLayout(this);
@@ -234,7 +236,7 @@ QWidget* TamberloApp::startFailedView() {
     text->setTextFormat(Qt::PlainText);
     text->setProperty("tone", "muted");
     text->setWordWrap(true);
-    text->setMaximumWidth(460);
+    text->setFixedWidth(460);
     text->setAlignment(Qt::AlignCenter);
     auto* retry = new QPushButton(keptAside ? QStringLiteral("Start Again") : QStringLiteral("Try Again"), page);
     retry->setObjectName(QStringLiteral("retryStart"));

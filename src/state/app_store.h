@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
@@ -167,6 +168,9 @@ public:
     double bankBalance(const QString& accountId) const;
     double totalBankBalance() const;
     double cashInHand() const;
+    // What payments allocated to each of the active firm's documents, built once per change of the
+    // payments; figures that need every party's balance at once start from it.
+    const AllocationIndex& allocations() const;
 
     // ---- Business figures (app_store_figures.cpp); cancelled documents never count
     double salesTotal(const std::optional<DateTime>& from = std::nullopt) const;
@@ -256,7 +260,6 @@ private:
 
     // The next number of a series of the active firm; moves its counter in memory only.
     QString takeSeriesNumber(const QString& seriesKey);
-    const AllocationIndex& allocations() const;
     MoneyRecords moneyRecords() const;
 
     // Everything saveDocument does but saving and notifying, for operations that store several
@@ -328,6 +331,17 @@ private:
     bool signInReplacing_ = false;
     QString safetyBackupFolder_;
     std::optional<QString> lastSafetyBackup_;
+
+    // Each party's documents and payments of the active firm, in the views' order.
+    struct PartyIndex {
+        bool valid = false;
+        RecordView<BusinessDocument> documentsOf;
+        RecordView<PaymentRecord> paymentsOf;
+        std::unordered_map<QString, PartyBooks::Documents> documents;
+        std::unordered_map<QString, PartyBooks::Payments> payments;
+    };
+    const PartyIndex& partyIndex() const;
+    mutable PartyIndex partyIndex_;
 
     mutable AllocationIndex allocations_;
     mutable std::uint64_t allocationsRevision_ = 0;

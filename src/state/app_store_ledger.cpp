@@ -17,14 +17,43 @@ const AllocationIndex& AppStore::allocations() const {
 
 // The getters keep stored order among records of one moment, and the ledger keeps the order it is
 // given among rows of one moment, so the same books always give the same rows.
+// Rebuilt when the active firm's documents or payments view is, so one party's ledger or balance
+// reads that party's records only. Each party's rows keep the views' order.
+const AppStore::PartyIndex& AppStore::partyIndex() const {
+    const auto docs = documents();
+    const auto pays = payments();
+    if (!partyIndex_.valid || &partyIndex_.documentsOf.rows() != &docs.rows() || &partyIndex_.paymentsOf.rows() != &pays.rows()) {
+        PartyIndex index;
+        index.valid = true;
+        index.documentsOf = docs;
+        index.paymentsOf = pays;
+        for (const auto& d : docs) index.documents[d->partyId].push_back(d);
+        for (const auto& p : pays) index.payments[p->partyId].push_back(p);
+        partyIndex_ = std::move(index);
+    }
+    return partyIndex_;
+}
+
 std::vector<LedgerEntry> AppStore::partyLedger(const QString& partyId) const {
     const auto party = partyById(partyId);
-    return PartyBooks::ledger(party.get(), documents().rows(), payments().rows(), allocations());
+    const PartyIndex& index = partyIndex();
+    static const PartyBooks::Documents noDocuments;
+    static const PartyBooks::Payments noPayments;
+    const auto d = index.documents.find(partyId);
+    const auto p = index.payments.find(partyId);
+    return PartyBooks::ledger(party.get(), d == index.documents.end() ? noDocuments : d->second,
+                              p == index.payments.end() ? noPayments : p->second, allocations());
 }
 
 double AppStore::partyBalance(const QString& partyId) const {
     const auto party = partyById(partyId);
-    return PartyBooks::balance(party.get(), documents().rows(), payments().rows(), allocations());
+    const PartyIndex& index = partyIndex();
+    static const PartyBooks::Documents noDocuments;
+    static const PartyBooks::Payments noPayments;
+    const auto d = index.documents.find(partyId);
+    const auto p = index.payments.find(partyId);
+    return PartyBooks::balance(party.get(), d == index.documents.end() ? noDocuments : d->second,
+                               p == index.payments.end() ? noPayments : p->second, allocations());
 }
 
 double AppStore::totalReceivable() const {

@@ -1,5 +1,6 @@
 #include "state/app_store.h"
 #include "state/snapshot.h"
+#include "state/snapshot_scanner.h"
 #include "utils/clock.h"
 
 namespace {
@@ -15,6 +16,21 @@ QString timestampForKey() {
         .arg(now.millisecond(), 3, 10, QChar('0'));
 }
 
+// The theme of a snapshot that cannot be read as a whole, when its settings can: the clean state
+// that replaces it keeps the look the user chose.
+std::optional<QString> storedThemeMode(std::string_view text) {
+    try {
+        for (const auto& member : SnapshotScanner::members(text)) {
+            if (member.key != "settings" || SnapshotScanner::isNull(member.value)) continue;
+            const auto parsed = JsonIo::parse(member.value);
+            if (!parsed) return std::nullopt;
+            return AppSettings::fromJson(*parsed).themeMode;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 QString unreadableKey() { return AppStore::snapshotKey + QStringLiteral(".unreadable-") + timestampForKey(); }
 QString movedInBackupKey() { return AppStore::snapshotKey + QStringLiteral(".moved-in-") + timestampForKey(); }
 }  // namespace
@@ -27,6 +43,7 @@ struct AppStore::Opening {
     bool pendingAside = false;
     std::optional<QString> asideError;
     std::optional<QString> saveBlocked;
+    std::optional<QString> cleanThemeMode;  // the stored theme, when an abandoned load had read it
 };
 
 std::string AppStore::snapshotText() const { return Snapshot::writeText(data_, AppClock::now().toLocal()); }
@@ -70,6 +87,7 @@ void AppStore::moveIn(Opening& opening) {
     try {
         moved = Snapshot::readDataSet(std::string_view(stored.text));
     } catch (const std::exception&) {
+        opening.cleanThemeMode = storedThemeMode(stored.text);
         const QString key = unreadableKey();
         if (const auto error = preferences_->rename(snapshotKey, key)) {
             opening.pendingAside = true;
@@ -117,6 +135,7 @@ void AppStore::takeOpening(Opening& opening) {
     } else {
         saved_ = SavedBooks();
         data_ = cleanDataSet();
+        if (opening.cleanThemeMode) data_.settings = data_.settings.copyWith({.themeMode = *opening.cleanThemeMode});
         navIndex_ = 0;
         persist(false);
         if (opening.asideError)

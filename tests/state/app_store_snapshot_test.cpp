@@ -286,3 +286,16 @@ TEST(StoreSnapshot, ObjectAndTextReadTheSameDataSet) {
     EXPECT_EQ(fromObject.parties.size(), 1u);
     EXPECT_THROW(Snapshot::readDataSet(Json::array()), RecordReadError);
 }
+
+TEST(StoreUnreadableSnapshot, TheCleanStateKeepsTheThemeItsSettingsHeld) {
+    for (const auto& [text, theme] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"settings":{"themeMode":"dark"},"parties":{"id":"p_1"}})", "dark"},
+             {R"({"settings":{"themeMode":"dark"},"firms":[{"id":"firm_1","name":42}]})", "dark"},
+             {R"({"settings":{"themeMode":7},"parties":{"id":"p_1"}})", "light"},
+             {R"({"parties":{"id":"p_1"}})", "light"}}) {
+        StoreRig rig(text);
+        rig->init();
+        EXPECT_TRUE(rig->needsOnboarding()) << text;
+        EXPECT_EQ(rig->settings().themeMode.toStdString(), theme) << text;
+    }
+}

@@ -90,6 +90,7 @@ FittedListView::FittedListView(QWidget* parent) : QListView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
+    setUniformItemSizes(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);

@@ -445,7 +445,7 @@ void InvoicePreviewSheet::placeBody() {
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);
         tabs_->addTab(surfaceHolder_, QStringLiteral("PDF Preview"));
-        tabs_->addTab(side_, QStringLiteral("Theme & E-Invoice"));
+        tabs_->addTab(side_, QStringLiteral("Theme && E-Invoice"));  // "&" alone would mark a mnemonic
         tabs_->setCurrentIndex(0);
     }
     body_->setVisible(wide_);

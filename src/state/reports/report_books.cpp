@@ -3,33 +3,36 @@
 #include "state/app_store.h"
 
 ReportBooks ReportBooks::of(const AppStore& store) {
-    ReportBooks books;
-    books.firm = store.activeFirm();
-    books.parties = store.parties();
-    books.items = store.items();
-    books.money = {store.documents(),       store.payments(), store.bankAccounts(), store.bankTransfers(),
-                   store.cashAdjustments(), store.loans(),    store.cheques()};
-    books.allocations = AllocationIndex(books.payments());
-    return books;
+    ReportBooks b;
+    b.firm = store.activeFirm();
+    b.documents = store.documents();
+    b.payments = store.payments();
+    b.parties = store.parties();
+    b.items = store.items();
+    b.godowns = store.godowns();
+    b.stockAdjustments = store.stockAdjustments();
+    b.bankAccounts = store.bankAccounts();
+    b.cheques = store.cheques();
+    b.loans = store.loans();
+    b.cashAdjustments = store.cashAdjustments();
+    b.bankTransfers = store.bankTransfers();
+    return b;
 }
 
-ReportBooks::Documents ReportBooks::periodDocuments(const ReportPeriod& period) const {
-    Documents out;
-    out.reserve(documents().size());
-    for (const auto& d : documents()) {
+MoneyRecords ReportBooks::moneyRecords() const {
+    return {documents, payments, bankAccounts, bankTransfers, cashAdjustments, loans, cheques};
+}
+
+ReportQuery ReportQuery::of(QString reportName, ReportPeriod period, const DateTime& now) {
+    return {std::move(reportName), period, reportPeriodStart(period, now)};
+}
+
+std::vector<RecordPtr<BusinessDocument>> periodDocuments(const ReportBooks& books, const std::optional<DateTime>& from) {
+    std::vector<RecordPtr<BusinessDocument>> out;
+    for (const auto& d : books.documents) {
         if (d->status == QLatin1String("cancelled")) continue;
-        if (period.from && d->date < *period.from) continue;
+        if (from && d->date.isBefore(*from)) continue;
         out.push_back(d);
     }
     return out;
-}
-
-double ReportBooks::cashInHand() const { return CashAndBank::cashInHand(money, allocations); }
-
-double ReportBooks::totalBankBalance() const {
-    // Accounts as listed, so that a balance booked to an account no longer listed does not count.
-    const auto balances = CashAndBank::bankBalances(money, allocations);
-    double total = 0;
-    for (const auto& account : money.bankAccounts) total += balances.value(account->id, 0.0);
-    return total;
 }

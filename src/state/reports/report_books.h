@@ -2,36 +2,47 @@
 #include <optional>
 #include <vector>
 
-#include "models/firm_profile.h"
-#include "models/inventory_item.h"
-#include "models/party.h"
 #include "state/cash_and_bank.h"
-#include "state/party_ledger.h"
 #include "state/record_table.h"
-#include "state/reports/report_shim.h"
+#include "state/records.h"
+#include "state/reports/report_period.h"
+#include "utils/date_time.h"
 
 class AppStore;
 
-// What every report reads: the active firm's records as the store's getters hand them out, taken
-// once so that one report, or several in a row, never asks the store again.
+// What every report reads: the active firm and its records, as the store's getters hand them
+// out (unchanging views, so a report never copies a list). Reports are pure functions of these
+// and a `ReportQuery`; tests build the books from small fixtures without a store.
 struct ReportBooks {
-    RecordPtr<FirmProfile> firm;
-    RecordView<Party> parties;         // stored order
-    RecordView<InventoryItem> items;   // stored order
-    MoneyRecords money;                // documents and payments newest first
-    AllocationIndex allocations;       // what the payments allocated to each document
-
-    using Documents = std::vector<RecordPtr<BusinessDocument>>;
-
-    const Documents& documents() const { return money.documents.rows(); }
-    const std::vector<RecordPtr<PaymentRecord>>& payments() const { return money.payments.rows(); }
-
-    // The documents most reports start from: newest first, no cancelled ones, none dated before the
-    // period start (a document dated exactly at the start, or in the future, belongs to the period).
-    Documents periodDocuments(const ReportPeriod& period) const;
-    // The firm's current balances, whatever the period.
-    double cashInHand() const;
-    double totalBankBalance() const;
+    RecordPtr<FirmProfile> firm;  // never null from `of`
+    RecordView<BusinessDocument> documents;  // newest first
+    RecordView<PaymentRecord> payments;      // newest first
+    RecordView<Party> parties;
+    RecordView<InventoryItem> items;
+    RecordView<Godown> godowns;
+    RecordView<StockAdjustment> stockAdjustments;  // newest first
+    RecordView<BankAccount> bankAccounts;
+    RecordView<ChequeRecord> cheques;
+    RecordView<LoanAccount> loans;
+    RecordView<CashAdjustment> cashAdjustments;  // newest first
+    RecordView<BankTransfer> bankTransfers;      // newest first
 
     static ReportBooks of(const AppStore& store);
+    // For the cash, bank and party balances (`CashAndBank`, `PartyBooks`).
+    MoneyRecords moneyRecords() const;
 };
+
+// What the user chose: the report's name as selected (reports that share a computation show it
+// as their title) and the period, with its start taken once from the clock.
+struct ReportQuery {
+    QString reportName;
+    ReportPeriod period = ReportPeriod::allTime;
+    std::optional<DateTime> from;  // none: all time
+
+    static ReportQuery of(QString reportName, ReportPeriod period, const DateTime& now);
+    QString periodName() const { return reportPeriodName(period); }
+};
+
+// The period documents most reports start from: not "cancelled" and not dated before `from`,
+// in the books' order (newest first).
+std::vector<RecordPtr<BusinessDocument>> periodDocuments(const ReportBooks& books, const std::optional<DateTime>& from);
