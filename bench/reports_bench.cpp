@@ -12,7 +12,7 @@
 #include "state/app_store.h"
 #include "state/offline_sync_service.h"
 #include "state/reports/report_books.h"
-#include "state/reports/report_computations.h"
+#include "state/reports/report_catalog.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
@@ -53,31 +53,34 @@ int main(int argc, char** argv) {
     AppStore store(std::move(services));
     store.init();
     ReportBooks books = ReportBooks::of(store);
-    std::printf("active firm: %zu documents, %zu payments, %zu parties, %zu items\n", books.documents().size(),
-                books.payments().size(), books.parties.size(), books.items.size());
-    std::printf("%-52s %10.3f ms\n", "books from the store (views and allocations)",
+    std::printf("active firm: %zu documents, %zu payments, %zu parties, %zu items\n", books.documents.size(),
+                books.payments.size(), books.parties.size(), books.items.size());
+    std::printf("%-52s %10.3f ms\n", "books from the store (the views)",
                 bestOf(5, [&] { books = ReportBooks::of(store); }));
 
-    const ReportPeriod year{QStringLiteral("Last 12 Months"), DateTime::local(2026, 4, 1), now};
-    const ReportPeriod allTime{QStringLiteral("All Time"), std::nullopt, now};
+    // A year of the books, and both years ("All Time").
+    struct Span {
+        QString name;
+        std::optional<DateTime> from;
+    };
+    const std::vector<Span> spans = {{QStringLiteral("Last 12 Months"), DateTime::local(2026, 4, 1)},
+                                     {QStringLiteral("All Time"), std::nullopt}};
     struct Timing {
         QString name;
         double rows = 0, csv = 0;
         std::size_t count = 0;
     };
     std::vector<Timing> timings;
-    for (const auto& group : reportCatalogue()) {
-        for (const auto& name : group.reports) {
-            const auto compute = reportComputationFor(name);
-            if (!compute || !name.contains(only)) continue;
-            for (const ReportPeriod* period : {&year, &allTime}) {
-                ReportTable table;
-                Timing t{name + QStringLiteral(" (") + period->name + u')'};
-                t.rows = bestOf(only.isEmpty() ? 3 : 30, [&] { table = compute(books, *period, name); });
-                t.csv = bestOf(3, [&] { (void)reportCsv(table); });
-                t.count = table.rows.size();
-                timings.push_back(t);
-            }
+    for (const auto& report : ReportCatalog::all()) {
+        if (report.compute == nullptr || !report.title.contains(only)) continue;
+        for (const auto& span : spans) {
+            const ReportQuery query{report.title, ReportPeriod::allTime, span.from, now};
+            ReportTable table;
+            Timing t{report.title + QStringLiteral(" (") + span.name + u')'};
+            t.rows = bestOf(only.isEmpty() ? 3 : 30, [&] { table = ReportCatalog::run(report, books, query); });
+            t.csv = bestOf(3, [&] { (void)reportCsv(table); });
+            t.count = table.rows.size();
+            timings.push_back(t);
         }
     }
     std::printf("\n%-52s %10s %10s %8s\n", "report", "rows ms", "csv ms", "rows");

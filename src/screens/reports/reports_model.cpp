@@ -2,24 +2,29 @@
 
 #include <QLocale>
 
-#include "state/reports/report_computations.h"
+#include "state/reports/report_catalog.h"
 
 ReportsModel::ReportsModel(ReportAccess access) : access_(access) {
-    for (const auto& group : reportCatalogue()) {
-        ReportGroup offered{group.name, {}};
-        for (const auto& name : group.reports)
-            if (access_.viewProfit || !showsProfit(name)) offered.reports << name;
+    for (const auto& group : ReportCatalog::groups()) {
+        OfferedReportGroup offered{group, {}};
+        for (const auto& report : ReportCatalog::all())
+            if (report.group == group && (access_.viewProfit || !showsProfit(report.title)))
+                offered.reports << report.title;
         if (!offered.reports.isEmpty()) groups_.push_back(offered);
     }
 }
 
-bool ReportsModel::showsProfit(const QString& reportName) {
-    return reportName.contains(QLatin1String("Profit"));
-}
+bool ReportsModel::showsProfit(const QString& reportName) { return reportName.contains(QLatin1String("Profit")); }
 
 QStringList ReportsModel::reportNames() const {
     QStringList names;
     for (const auto& g : groups_) names << g.reports;
+    return names;
+}
+
+QStringList ReportsModel::periodNames() {
+    QStringList names;
+    for (const ReportPeriod p : allReportPeriods) names << reportPeriodName(p);
     return names;
 }
 
@@ -30,38 +35,39 @@ bool ReportsModel::select(const QString& reportName) {
 }
 
 bool ReportsModel::setPeriod(const QString& periodName) {
-    if (periodName == period_ || !reportPeriodNames().contains(periodName)) return false;
-    period_ = periodName;
+    const auto period = reportPeriodFromName(periodName);
+    if (!period || *period == period_) return false;
+    period_ = *period;
     return true;
 }
 
-ReportTable ReportsModel::computeReport(const ReportBooks& books, const QString& reportName, const ReportPeriod& period) {
-    if (const auto computation = reportComputationFor(reportName)) return computation(books, period, reportName);
+ReportTable ReportsModel::computeReport(const ReportBooks& books, const ReportQuery& query) {
+    if (const ReportDefinition* definition = ReportCatalog::byTitle(query.reportName))
+        return ReportCatalog::run(*definition, books, query);
     ReportTable none;
-    none.title = reportName;
+    none.title = query.reportName;
     return none;
 }
 
 void ReportsModel::compute(const ReportBooks& books, const DateTime& now) {
-    const auto period = reportPeriod(period_, now);
-    setReport(computeReport(books, selected_, period), period);
+    const auto q = query(now);
+    setReport(computeReport(books, q), q);
 }
 
-void ReportsModel::setReport(ReportTable report, const ReportPeriod& period) {
+void ReportsModel::setReport(ReportTable report, const ReportQuery& query) {
     report_ = std::move(report);
-    computedFor_ = period;
+    computedFor_ = query;
 }
 
 int ReportsModel::shownRowCount() const { return int(std::min<std::size_t>(report_.rows.size(), shownRowLimit)); }
 
-QString ReportsModel::csvText() const { return reportCsv(report_); }
-
 QString ReportsModel::gstr1Note() const {
     if (!report_.gstr1Json) return {};
-    const QDate end = computedFor_.end.toLocal().date();
+    const QDate end = computedFor_.at.toLocal().date();
     const QString month = QLocale::c().standaloneMonthName(end.month()) + u' ' + QString::number(end.year());
     QString note = QStringLiteral("GSTR-1 covers one month: this JSON is the return for ") + month;
-    if (period_ == QLatin1String("This Month") || period_ == QLatin1String("Today")) return note + u'.';
+    if (computedFor_.period == ReportPeriod::thisMonth || computedFor_.period == ReportPeriod::today)
+        return note + u'.';
     return note + QStringLiteral(", the month this period ends, and holds every sale of the period. Choose "
                                  "\"This Month\" to file ") +
            month + QStringLiteral(" alone.");

@@ -18,7 +18,9 @@
 
 #include "platform/host_services.h"
 #include "screens/entry_points.h"
-#include "screens/reports/report_rows_model.h"
+#include "screens/common/report_output.h"
+#include "screens/common/report_table_model.h"
+#include "screens/reports/report_cell_delegate.h"
 #include "screens/reports/reports_side_bar.h"
 #include "services/pdf/pdf_invoice_service.h"
 #include "state/app_store.h"
@@ -107,7 +109,7 @@ void ReportsScreen::buildUi() {
     auto* controlRow = new FlowLayout(controls, 8, 8);
     periodBox_ = new QComboBox;
     periodBox_->setObjectName(QStringLiteral("reportPeriod"));
-    periodBox_->addItems(reportPeriodNames());
+    periodBox_->addItems(ReportsModel::periodNames());
     periodBox_->setCurrentText(model_.periodName());
     periodBox_->setAccessibleName(QStringLiteral("Period"));
     jsonButton_ = button(QStringLiteral("Copy GSTR-1 JSON"), "copyGstr1Json", "outlined");
@@ -154,7 +156,8 @@ void ReportsScreen::buildUi() {
     tableStack_ = new QWidget;
     auto* tableColumn = new QVBoxLayout(tableStack_);
     tableColumn->setContentsMargins(0, 0, 0, 0);
-    rows_ = new ReportRowsModel(this);
+    rows_ = new ReportTableModel(this);
+    rows_->setRowLimit(ReportsModel::shownRowLimit);
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("reportTable"));
     table_->setModel(rows_);
@@ -199,28 +202,27 @@ void ReportsScreen::choosePeriod(const QString& periodName) {
 // the books hold is immutable. Only the latest computation is shown.
 void ReportsScreen::recompute() {
     const int generation = ++pending_;
-    const QString name = model_.selectedReport();
-    const ReportPeriod period = reportPeriod(model_.periodName(), AppClock::now());
+    const ReportQuery query = model_.query(AppClock::now());
     auto books = std::make_shared<const ReportBooks>(ReportBooks::of(store_));
     if (!busyTimer_->isActive() && !busy_->isVisible()) busyTimer_->start(busyAfterMs);
     QPointer<ReportsScreen> self(this);
-    QThreadPool::globalInstance()->start([self, generation, name, period, books] {
-        auto report = std::make_shared<ReportTable>(ReportsModel::computeReport(*books, name, period));
+    QThreadPool::globalInstance()->start([self, generation, query, books] {
+        auto report = std::make_shared<ReportTable>(ReportsModel::computeReport(*books, query));
         QMetaObject::invokeMethod(
             qApp,
-            [self, generation, period, report] {
-                if (self) self->finish(generation, std::move(*report), period);
+            [self, generation, query, report] {
+                if (self) self->finish(generation, std::move(*report), query);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ReportsScreen::finish(int generation, ReportTable report, const ReportPeriod& period) {
+void ReportsScreen::finish(int generation, ReportTable report, const ReportQuery& query) {
     if (generation != pending_) return;  // a later change is on its way
     shown_ = generation;
     busyTimer_->stop();
     busy_->hide();
-    model_.setReport(std::move(report), period);
+    model_.setReport(std::move(report), query);
     ++computeCount_;
     showReport();
 }
@@ -254,7 +256,7 @@ void ReportsScreen::showReport() {
     }
     cardsHost_->setVisible(!r.summaryCards.isEmpty());
 
-    rows_->setReport(r, ReportsModel::shownRowLimit);
+    rows_->setTable(r);
     table_->setVisible(!r.rows.empty());
     empty_->setVisible(r.rows.empty());
     if (r.rows.empty()) tableStack_->setFixedHeight(empty_->minimumHeight());
@@ -327,24 +329,15 @@ void ReportsScreen::printReport() {
         MessageBar::showTransient(this, QStringLiteral("Could not build the report PDF: ") + QString::fromUtf8(e.what()));
         return;
     }
-    const ReportTable& r = model_.report();
-    auto rows = std::make_shared<std::vector<QStringList>>();
-    rows->reserve(r.rows.size());
-    for (const auto& row : r.rows) {
-        QStringList cells;
-        cells.reserve(qsizetype(row.size()));
-        for (const auto& c : row) cells << c.text;
-        rows->push_back(std::move(cells));
-    }
+    auto table = std::make_shared<const ReportTable>(model_.report());
     printing_ = true;
     busy_->show();
     QPointer<ReportsScreen> self(this);
-    QThreadPool::globalInstance()->start([self, firm = store_.activeFirm(), headers = r.headers, title = r.title.toUpper(),
-                                          rows, subtitle = r.subtitle, cards = r.summaryCards] {
+    QThreadPool::globalInstance()->start([self, firm = store_.activeFirm(), table] {
         QByteArray pdf;
         QString failure;
         try {
-            pdf = PdfInvoiceService::buildReportPdf(*firm, headers, title, *rows, subtitle, cards);
+            pdf = reportPdf(*table, *firm);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }

@@ -12,7 +12,7 @@ class QPushButton;
 class QTimer;
 class QScrollArea;
 class QTableView;
-class ReportRowsModel;
+class ReportTableModel;
 class ReportsSideBar;
 
 // The reports module: the catalogue beside the report on wide windows, a "Select Report"
@@ -51,7 +51,7 @@ protected:
 private:
     void buildUi();
     void recompute();
-    void finish(int generation, ReportTable report, const ReportPeriod& period);
+    void finish(int generation, ReportTable report, const ReportQuery& query);
     void finishPrint(const QByteArray& pdf, const QString& buildFailure);
     void showSelection();
     void showReport();
@@ -82,6 +82,6 @@ private:
     FlowLayout* cards_ = nullptr;
     QWidget* tableStack_ = nullptr;
     QTableView* table_ = nullptr;
-    ReportRowsModel* rows_ = nullptr;
+    ReportTableModel* rows_ = nullptr;
     QLabel* empty_ = nullptr;
 };

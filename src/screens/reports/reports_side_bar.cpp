@@ -13,7 +13,7 @@
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 
-void ReportCatalogueModel::setGroups(const std::vector<ReportGroup>& groups) {
+void ReportCatalogueModel::setGroups(const std::vector<OfferedReportGroup>& groups) {
     beginResetModel();
     entries_.clear();
     for (const auto& g : groups) {
@@ -139,7 +139,7 @@ ReportsSideBar::ReportsSideBar(std::function<void(const QString&)> onChoose, QWi
     connect(list_, &QListView::activated, this, choose);
 }
 
-void ReportsSideBar::setGroups(const std::vector<ReportGroup>& groups) { model_->setGroups(groups); }
+void ReportsSideBar::setGroups(const std::vector<OfferedReportGroup>& groups) { model_->setGroups(groups); }
 
 void ReportsSideBar::setSelected(const QString& reportName) {
     model_->setSelected(reportName);

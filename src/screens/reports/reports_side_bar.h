@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "state/reports/report_shim.h"
+#include "screens/reports/reports_model.h"
 
 class QListView;
 
@@ -18,7 +18,7 @@ public:
     enum Role { IsHeadingRole = Qt::UserRole + 1, IsSelectedRole };
 
     explicit ReportCatalogueModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
-    void setGroups(const std::vector<ReportGroup>& groups);
+    void setGroups(const std::vector<OfferedReportGroup>& groups);
     void setSelected(const QString& reportName);
     // The report of a row, empty for a heading.
     QString reportAt(int row) const;
@@ -56,7 +56,7 @@ public:
     static constexpr int barWidth = 255;
 
     ReportsSideBar(std::function<void(const QString&)> onChoose, QWidget* parent = nullptr);
-    void setGroups(const std::vector<ReportGroup>& groups);
+    void setGroups(const std::vector<OfferedReportGroup>& groups);
     void setSelected(const QString& reportName);
     QListView* list() const { return list_; }
     ReportCatalogueModel* catalogue() const { return model_; }

@@ -13,14 +13,13 @@ bool isSale(const BusinessDocument& d) { return d.docType == DocType::saleInvoic
 bool isOutward(const BusinessDocument& d) { return isSale(d) || d.docType == DocType::creditNote; }
 }  // namespace
 
-ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QString&) {
-    ReportBooks::Documents outward;
-    for (const auto& d : books.periodDocuments(period))
+ReportTable gstr1(const ReportBooks& books, const ReportQuery& query) {
+    std::vector<RecordPtr<BusinessDocument>> outward;
+    for (const auto& d : periodDocuments(books, query.from))
         if (isOutward(*d)) outward.push_back(d);
 
     ReportTable t;
     DateCells dates;
-    t.headers = {"Inv No", "Date", "Party", "Party GSTIN", "POS", "Taxable", "CGST", "SGST", "IGST"};
     double taxable = 0, cgst = 0, sgst = 0, igst = 0;
     for (const auto& d : outward) {
         t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName),
@@ -35,7 +34,7 @@ ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QS
     }
     // The period's own end date picks the month filed; the calculator's fixed default would stamp
     // every period with one month whatever its dates.
-    const Json json = GstCalculator::buildGstr1Json(*books.firm, outward, period.end.toLocal());
+    const Json json = GstCalculator::buildGstr1Json(*books.firm, outward, query.at.toLocal());
     t.gstr1Json = QString::fromStdString(JsonIo::dump(json, 2));
     t.title = QStringLiteral("GSTR-1 Outward Supplies Return");
     t.subtitle = QStringLiteral("GSTIN: ") + books.firm->gstin + QStringLiteral(" \u2022 Official JSON Export Ready");
@@ -44,12 +43,11 @@ ReportTable gstr1(const ReportBooks& books, const ReportPeriod& period, const QS
     return t;
 }
 
-ReportTable gstr2(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable gstr2(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
     DateCells dates;
-    t.headers = {"Bill No", "Date", "Supplier", "GSTIN", "Taxable", "ITC Tax"};
     double taxable = 0, tax = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (d->docType != DocType::purchaseBill) continue;
         t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName),
                           text(d->partyGstin.isEmpty() ? QStringLiteral("URP") : d->partyGstin),
@@ -64,9 +62,9 @@ ReportTable gstr2(const ReportBooks& books, const ReportPeriod& period, const QS
     return t;
 }
 
-ReportTable gstr3b(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable gstr3b(const ReportBooks& books, const ReportQuery& query) {
     double outTaxable = 0, outTax = 0, inTaxable = 0, inTax = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (isSale(*d)) {
             outTaxable += d->totalTaxable;
             outTax += taxOf(*d);
@@ -84,7 +82,6 @@ ReportTable gstr3b(const ReportBooks& books, const ReportPeriod& period, const Q
     ReportTable t;
     t.title = QStringLiteral("GSTR-3B Consolidated Summary");
     t.subtitle = QStringLiteral("GST output & input tax summary by HSN/SAC code");
-    t.headers = {"Table / Section", "Taxable Value", "Total GST"};
     t.rows = {{text("3.1 Outward Taxable / Exempt Supplies"), money(outTaxable), money(outTax)},
               {text("4. Eligible Input Tax Credit (ITC)"), money(inTaxable), money(inTax)}};
     t.summaryCards = {moneyCard("Output Tax: ", outTax), moneyCard("Eligible ITC: ", inTax),
@@ -92,14 +89,14 @@ ReportTable gstr3b(const ReportBooks& books, const ReportPeriod& period, const Q
     return t;
 }
 
-ReportTable hsnSummary(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable hsnSummary(const ReportBooks& books, const ReportQuery& query) {
     struct Sums {
         QString key;
         double qty = 0, taxable = 0, tax = 0;
     };
     std::vector<Sums> sums;
     QHash<QString, std::size_t> index;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (!isSale(*d)) continue;
         for (const auto& line : d->items) {
             // Codes are kept as typed: two codes that differ by a blank are two codes.
@@ -118,34 +115,31 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportPeriod& period, con
     ReportTable t;
     t.title = QStringLiteral("HSN-Wise Summary of Outward Supplies");
     t.subtitle = QStringLiteral("Taxable value & GST breakdown by HSN/SAC code");
-    t.headers = {"HSN / SAC", "Total Qty", "Taxable Value", "Total Tax"};
     for (const auto& s : sums)
-        t.rows.push_back({text(s.key), {wholeText(s.qty), wholeTowardZero(s.qty)}, money(s.taxable), money(s.tax)});
+        t.rows.push_back({text(s.key), whole(s.qty), money(s.taxable), money(s.tax)});
     t.summaryCards = {countCard("HSN Codes: ", qint64(sums.size()))};
     return t;
 }
 
-ReportTable complianceRegister(const ReportBooks& books, const ReportPeriod& period, const QString& reportName) {
-    const bool irn = reportName.contains(QLatin1String("IRN"));
+ReportTable complianceRegister(const ReportBooks& books, const ReportQuery& query) {
+    const bool irn = query.reportName.contains(QLatin1String("IRN"));
     ReportTable t;
     DateCells dates;
-    t.headers = {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"};
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if ((irn ? d->irn : d->eWayBillNo).isEmpty()) continue;
         t.rows.push_back({text(d->docNumber), dates(d->date), text(d->partyName), text(irn ? d->ackNo : d->eWayBillNo),
                           money(d->grandTotal)});
     }
-    t.title = reportName;
+    t.title = query.reportName;
     t.subtitle = QString::number(t.rows.size()) + QStringLiteral(" compliance records");
     t.summaryCards = {countCard("Total Documents: ", qint64(t.rows.size()))};
     return t;
 }
 
-ReportTable tcsTds(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable tcsTds(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
-    t.headers = {"Doc No", "Party", "Taxable", "TCS", "TDS"};
     double tcs = 0, tds = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (!(d->tcsAmount > 0) && !(d->tdsAmount > 0)) continue;
         t.rows.push_back({text(d->docNumber), text(d->partyName), money(d->totalTaxable), money(d->tcsAmount),
                           money(d->tdsAmount)});

@@ -1,6 +1,7 @@
 #include "state/reports/money_reports.h"
 
 #include "state/business_figures.h"
+#include "state/reports/report_balances.h"
 #include "state/reports/report_cells.h"
 #include "utils/money.h"
 
@@ -13,24 +14,24 @@ bool isSale(const BusinessDocument& d) { return d.docType == DocType::saleInvoic
 ReportRow labelled(const QString& label, double amount) { return {text(label), money(amount)}; }
 }  // namespace
 
-ReportTable purchaseRegister(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable purchaseRegister(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
     DateCells dates;
-    t.headers = {"Date", "Bill No", "Supplier", "Taxable", "Tax", "Total", "Paid"};
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (d->docType != DocType::purchaseBill && d->docType != DocType::debitNote) continue;
         t.rows.push_back({dates(d->date), text(d->docNumber), text(d->partyName), money(d->totalTaxable),
                           money(taxOf(*d)), money(d->grandTotal), money(d->paidAmount)});
     }
     t.title = QStringLiteral("Purchase Report");
-    t.subtitle = QString::number(t.rows.size()) + QStringLiteral(" bills \u2022 ") + period.name;
-    t.summaryCards = {moneyCard("Net Purchases: ", BusinessFigures::totals(books.documents(), period.from).purchases)};
+    t.subtitle = QString::number(t.rows.size()) + QStringLiteral(" bills \u2022 ") + query.periodName();
+    t.summaryCards = {
+        moneyCard("Net Purchases: ", BusinessFigures::totals(books.documents.rows(), query.from).purchases)};
     return t;
 }
 
-ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable profitAndLoss(const ReportBooks& books, const ReportQuery& query) {
     double revenue = 0, returns = 0, cost = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (isSale(*d)) {
             revenue += d->totalTaxable;
             cost += d->estimatedCost();
@@ -41,15 +42,14 @@ ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, 
     revenue = Money::roundPaise(revenue);
     returns = Money::roundPaise(returns);
     cost = Money::roundPaise(cost);
-    const double expenses = BusinessFigures::totals(books.documents(), period.from).expenses;
+    const double expenses = BusinessFigures::totals(books.documents.rows(), query.from).expenses;
     const double stock = BusinessFigures::stockValue(books.items.rows());
     const double gross = Money::roundPaise(revenue - returns - cost);
     const double net = Money::roundPaise(gross - expenses);
 
     ReportTable t;
     t.title = QStringLiteral("Profit & Loss Statement");
-    t.subtitle = period.name + QStringLiteral(" \u2022 ") + books.firm->name;
-    t.headers = {"Particulars", "Amount"};
+    t.subtitle = query.periodName() + QStringLiteral(" \u2022 ") + books.firm->name;
     t.rows = {labelled("Sale Revenue (Taxable)", revenue),
               labelled("Less: Sale Returns", negated(returns)),
               labelled("Less: Cost of Goods Sold (COGS)", negated(cost)),
@@ -62,12 +62,11 @@ ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, 
     return t;
 }
 
-ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable billWiseProfit(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
     DateCells dates;
-    t.headers = {"Date", "Invoice", "Party", "Sale Value", "Est. Cost", "Profit", "Margin %"};
     double totalProfit = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (!isSale(*d)) continue;
         const double cost = d->estimatedCost();
         const double profit = d->totalTaxable - cost;
@@ -83,20 +82,20 @@ ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period,
     return t;
 }
 
-ReportTable cashFlow(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable cashFlow(const ReportBooks& books, const ReportQuery& query) {
     double receipts = 0, paidOut = 0;
-    for (const auto& p : books.payments()) {
-        if (period.from && p->date < *period.from) continue;
+    for (const auto& p : books.payments) {
+        if (query.from && p->date < *query.from) continue;
         (p->isPaymentIn() ? receipts : paidOut) += p->amount;
     }
-    const double expenses = BusinessFigures::totals(books.documents(), period.from).expenses;
-    const double cash = books.cashInHand();
-    const double bank = books.totalBankBalance();
+    const double expenses = BusinessFigures::totals(books.documents.rows(), query.from).expenses;
+    const auto allocations = ReportBalances::allocationsOf(books);
+    const double cash = ReportBalances::cashInHand(books, allocations);
+    const double bank = ReportBalances::totalBankBalance(books, allocations);
 
     ReportTable t;
     t.title = QStringLiteral("Cash Flow Statement");
     t.subtitle = books.firm->name;
-    t.headers = {"Cash Flow Component", "Amount"};
     t.rows = {labelled("Cash Counter Balance", cash),
               labelled("Total Bank Balances", bank),
               labelled("Receipts Recorded (Payment In)", Money::roundPaise(receipts)),
@@ -106,13 +105,15 @@ ReportTable cashFlow(const ReportBooks& books, const ReportPeriod& period, const
     return t;
 }
 
-ReportTable balanceSheet(const ReportBooks& books, const ReportPeriod&, const QString& reportName) {
-    const double cash = books.cashInHand();
-    const double bank = books.totalBankBalance();
-    const auto parties = PartyBooks::totals(books.parties.rows(), books.documents(), books.payments(), books.allocations);
+ReportTable balanceSheet(const ReportBooks& books, const ReportQuery& query) {
+    const auto allocations = ReportBalances::allocationsOf(books);
+    const double cash = ReportBalances::cashInHand(books, allocations);
+    const double bank = ReportBalances::totalBankBalance(books, allocations);
+    const auto parties =
+        PartyBooks::totals(books.parties.rows(), books.documents.rows(), books.payments.rows(), allocations);
     const double stock = BusinessFigures::stockValue(books.items.rows());
     double loans = 0;
-    for (const auto& l : books.money.loans) loans += l->currentOutstanding();
+    for (const auto& l : books.loans) loans += l->currentOutstanding();
     loans = Money::roundPaise(loans);
     const double assets = Money::roundPaise(cash + bank + parties.receivable + stock);
     const double liabilities = Money::roundPaise(parties.payable + loans);
@@ -122,9 +123,8 @@ ReportTable balanceSheet(const ReportBooks& books, const ReportPeriod&, const QS
         return {text(head), text(category), money(amount)};
     };
     ReportTable t;
-    t.title = reportName;
+    t.title = query.reportName;
     t.subtitle = books.firm->name;
-    t.headers = {"Account Head", "Category", "Balance"};
     t.rows = {row("Cash in Hand", "Current Asset", cash),
               row("Bank Balances", "Current Asset", bank),
               row("Accounts Receivable", "Current Asset", parties.receivable),

@@ -1,13 +1,14 @@
 #pragma once
 #include "state/reports/report_books.h"
+#include "state/reports/report_table.h"
 
-// The money reports of the "Transactions" group. Every computation is pure over the books and the
-// period; `reportName` is the name chosen, which a computation shared by two names shows as its title.
+// The money reports of the "Transactions" group beside the sale report and the day book. Each
+// fills title, subtitle, cards and rows; the catalogue puts its columns in.
 namespace MoneyReports {
-ReportTable purchaseRegister(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
-ReportTable profitAndLoss(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
-ReportTable billWiseProfit(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
-ReportTable cashFlow(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
-// "Balance Sheet" and "Trial Balance"; the current balances whatever the period.
-ReportTable balanceSheet(const ReportBooks& books, const ReportPeriod& period, const QString& reportName);
+ReportTable purchaseRegister(const ReportBooks& books, const ReportQuery& query);
+ReportTable profitAndLoss(const ReportBooks& books, const ReportQuery& query);
+ReportTable billWiseProfit(const ReportBooks& books, const ReportQuery& query);
+ReportTable cashFlow(const ReportBooks& books, const ReportQuery& query);
+// "Balance Sheet" and "Trial Balance", titled by the name chosen; the current balances whatever the period.
+ReportTable balanceSheet(const ReportBooks& books, const ReportQuery& query);
 }  // namespace MoneyReports

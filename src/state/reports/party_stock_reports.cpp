@@ -3,16 +3,17 @@
 #include <QHash>
 
 #include "state/business_figures.h"
+#include "state/reports/report_balances.h"
 #include "state/reports/report_cells.h"
 
 using namespace ReportCells;
 
 namespace PartyReports {
-ReportTable balances(const ReportBooks& books, const ReportPeriod&, const QString& reportName) {
+ReportTable balances(const ReportBooks& books, const ReportQuery& query) {
     const auto& parties = books.parties.rows();
-    const auto sums = PartyBooks::balances(parties, books.documents(), books.payments(), books.allocations);
+    const auto sums =
+        PartyBooks::balances(parties, books.documents.rows(), books.payments.rows(), ReportBalances::allocationsOf(books));
     ReportTable t;
-    t.headers = {"Party Name", "Group", "State", "Phone", "Balance", "Status"};
     t.rows.reserve(parties.size());
     double receivable = 0, payable = 0;
     for (const auto& p : parties) {
@@ -25,20 +26,20 @@ ReportTable balances(const ReportBooks& books, const ReportPeriod&, const QStrin
         if (b > 0) receivable += b;
         else if (b < 0) payable += -b;
     }
-    t.title = reportName;
+    t.title = query.reportName;
     t.subtitle = QString::number(parties.size()) + QStringLiteral(" parties");
     t.summaryCards = {moneyCard("To Receive: ", receivable), moneyCard("To Pay: ", payable)};
     return t;
 }
 
-ReportTable salesAndProfit(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable salesAndProfit(const ReportBooks& books, const ReportQuery& query) {
     struct Sums {
         qint64 count = 0;
         double sales = 0, profit = 0;
     };
     // One pass over the documents, not one per party.
     QHash<QString, Sums> byParty;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (d->docType != DocType::saleInvoice && d->docType != DocType::posBill) continue;
         Sums& s = byParty[d->partyId];
         ++s.count;
@@ -47,7 +48,6 @@ ReportTable salesAndProfit(const ReportBooks& books, const ReportPeriod& period,
     }
     const auto& parties = books.parties.rows();
     ReportTable t;
-    t.headers = {"Party Name", "Invoices", "Sales Total", "Est. Profit"};
     t.rows.reserve(parties.size());
     for (const auto& p : parties) {
         const Sums s = byParty.value(p->id);
@@ -55,31 +55,30 @@ ReportTable salesAndProfit(const ReportBooks& books, const ReportPeriod& period,
     }
     t.title = QStringLiteral("Party-Wise Sales & Profit");
     t.subtitle = QString::number(parties.size()) + QStringLiteral(" parties");
-    t.summaryCards = {moneyCard("Total Profit: ", BusinessFigures::totals(books.documents(), period.from).netProfit)};
+    t.summaryCards = {moneyCard("Total Profit: ", BusinessFigures::totals(books.documents.rows(), query.from).netProfit)};
     return t;
 }
 }  // namespace PartyReports
 
 namespace StockReports {
-ReportTable stockList(const ReportBooks& books, const ReportPeriod&, const QString& reportName) {
-    const bool lowOnly = reportName == QLatin1String("Low Stock Summary");
+ReportTable stockList(const ReportBooks& books, const ReportQuery& query) {
+    const bool lowOnly = query.reportName == QLatin1String("Low Stock Summary");
     const auto items = lowOnly ? BusinessFigures::lowStock(books.items.rows()) : books.items.rows();
     ReportTable t;
-    t.headers = {"Code", "Item Name", "Category", "Stock", "MRP", "Cost", "Value"};
     t.rows.reserve(items.size());
     for (const auto& i : items) {
         // The column headed "MRP" shows the sale price.
         t.rows.push_back({text(i->itemCode), text(i->name), text(i->category),
-                          {wholeText(i->currentStock) + u' ' + i->baseUnit, wholeTowardZero(i->currentStock)},
+                          whole(i->currentStock, u' ' + i->baseUnit),
                           money(i->salePrice, false), money(i->purchasePrice, false), money(i->stockValue())});
     }
-    t.title = reportName;
+    t.title = query.reportName;
     t.subtitle = QString::number(items.size()) + QStringLiteral(" items");
     t.summaryCards = {moneyCard("Total Valuation: ", BusinessFigures::stockValue(books.items.rows()))};
     return t;
 }
 
-ReportTable categorySummary(const ReportBooks& books, const ReportPeriod&, const QString&) {
+ReportTable categorySummary(const ReportBooks& books, const ReportQuery&) {
     struct Sums {
         QString key;
         qint64 count = 0;
@@ -101,9 +100,8 @@ ReportTable categorySummary(const ReportBooks& books, const ReportPeriod&, const
         s.value += i->stockValue();
     }
     ReportTable t;
-    t.headers = {"Category", "Items Count", "Total Qty", "Stock Value (Cost)"};
     for (const auto& s : sums)
-        t.rows.push_back({text(s.key), count(s.count), {wholeText(s.qty), wholeTowardZero(s.qty)}, money(s.value)});
+        t.rows.push_back({text(s.key), count(s.count), whole(s.qty), money(s.value)});
     t.title = books.firm->name + QStringLiteral(" \u2014 Category-Wise Stock Summary");
     t.subtitle = QString::number(books.items.size()) + QStringLiteral(" total items across ") +
                  QString::number(sums.size()) + QStringLiteral(" categories");
@@ -113,25 +111,24 @@ ReportTable categorySummary(const ReportBooks& books, const ReportPeriod&, const
 }  // namespace StockReports
 
 namespace ExpenseReports {
-ReportTable expenseRegister(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable expenseRegister(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
     DateCells dates;
-    t.headers = {"Date", "Ref No", "Category", "Vendor", "Total"};
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (d->docType != DocType::expense) continue;
         t.rows.push_back({dates(d->date), text(d->docNumber), text(d->expenseCategory), text(d->partyName),
                           money(d->grandTotal)});
     }
     t.title = QStringLiteral("Expense Report");
     t.subtitle = QString::number(t.rows.size()) + QStringLiteral(" expense entries");
-    t.summaryCards = {moneyCard("Total Expense: ", BusinessFigures::totals(books.documents(), period.from).expenses)};
+    t.summaryCards = {moneyCard("Total Expense: ", BusinessFigures::totals(books.documents.rows(), query.from).expenses)};
     return t;
 }
 
-ReportTable paymentModes(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable paymentModes(const ReportBooks& books, const ReportQuery& query) {
     std::vector<std::pair<QString, double>> sums;
     QHash<QString, std::size_t> index;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         if (!(d->paidAmount > 0)) continue;
         // The mode text as stored: a split payment counts whole under "Split".
         auto it = index.constFind(d->paymentMode);
@@ -144,16 +141,14 @@ ReportTable paymentModes(const ReportBooks& books, const ReportPeriod& period, c
     ReportTable t;
     t.title = QStringLiteral("Payment Mode Breakdown");
     t.subtitle = QStringLiteral("Collections by payment channel");
-    t.headers = {"Payment Mode", "Total Amount"};
     for (const auto& [mode, sum] : sums) t.rows.push_back({text(mode), money(sum)});
     return t;
 }
 
-ReportTable discounts(const ReportBooks& books, const ReportPeriod& period, const QString&) {
+ReportTable discounts(const ReportBooks& books, const ReportQuery& query) {
     ReportTable t;
-    t.headers = {"Doc No", "Party", "Subtotal", "Discount", "Grand Total"};
     double total = 0;
-    for (const auto& d : books.periodDocuments(period)) {
+    for (const auto& d : periodDocuments(books, query.from)) {
         total += d->totalDiscount;
         if (!(d->totalDiscount > 0)) continue;
         t.rows.push_back({text(d->docNumber), text(d->partyName), money(d->subtotal), money(d->totalDiscount),

@@ -1,18 +1,21 @@
 #pragma once
-// The cell texts every report writes: amounts as rupees, dates as "dd/MM/yy", counts as plain
-// integers. Each cell keeps the value it shows, so a table can sort by it.
+// The cells the reports write beyond the frame's own (`ReportCell::amount`, `::date`, `::count`,
+// `::of`), and the small sums they share.
 #include <cmath>
 
-#include "state/reports/report_shim.h"
+#include "state/reports/report_table.h"
 #include "utils/app_formatters.h"
 #include "utils/money.h"
 
 namespace ReportCells {
-inline ReportCell text(const QString& value) { return {value, value}; }
+inline ReportCell text(const QString& value) { return ReportCell::of(value); }
 // Two decimals; `decimals` false rounds to whole rupees.
 inline ReportCell money(double amount, bool decimals = true) {
-    return {AppFormatters::currency(amount, decimals), std::isfinite(amount) ? Money::roundPaise(amount) : 0.0};
+    if (decimals) return ReportCell::amount(amount);
+    return {AppFormatters::currency(amount, false), std::isfinite(amount) ? amount : 0.0};
 }
+inline ReportCell count(qint64 value) { return ReportCell::count(value); }
+
 // Date cells of documents listed by date: the text of a day is made once for its run of
 // documents, since finding the local day costs far more than the rest of a row.
 class DateCells {
@@ -26,7 +29,7 @@ public:
             utc_ = value.isUtc();
             text_ = AppFormatters::shortDate(value);
         }
-        return {text_, QVariant::fromValue(at)};
+        return {text_, double(at)};
     }
 
 private:
@@ -35,8 +38,6 @@ private:
     bool utc_ = false;
     QString text_;
 };
-// Counts sort as numbers, like amounts; only dates sort by their moment.
-inline ReportCell count(qint64 value) { return {QString::number(value), double(value)}; }
 
 // Truncated toward zero, no decimals; not a finite number, or out of range, shows 0.
 inline double wholeTowardZero(double value) {
@@ -45,6 +46,9 @@ inline double wholeTowardZero(double value) {
     return t == 0 ? 0.0 : t;  // never "-0"
 }
 inline QString wholeText(double value) { return QString::number(qint64(wholeTowardZero(value))); }
+inline ReportCell whole(double value, const QString& suffix = {}) {
+    return {wholeText(value) + suffix, wholeTowardZero(value)};
+}
 
 // An amount shown negated ("Less:" rows), without turning 0 into "-₹0.00".
 inline double negated(double amount) { return amount == 0 ? 0.0 : -amount; }

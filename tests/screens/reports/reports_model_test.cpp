@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "screens/reports/reports_model.h"
+#include "state/reports/report_table.h"
 #include "state/reports/report_fixture.h"
 
 using namespace report_fixture;
 
 namespace {
-ReportTable tableOf(QStringList headers, std::vector<QStringList> rows) {
+ReportTable tableOf(const QStringList& headers, const std::vector<QStringList>& rows) {
     ReportTable t;
-    t.headers = std::move(headers);
+    for (const auto& h : headers) t.columns.push_back({h});
     for (const auto& cells : rows) {
         ReportRow row;
-        for (const auto& c : cells) row.push_back({c, c});
+        for (const auto& c : cells) row.push_back(ReportCell::of(c));
         t.rows.push_back(row);
     }
     return t;

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "state/reports/report_books.h"
+#include "state/reports/report_table.h"
 
 namespace report_fixture {
-inline ReportPeriod period(const QString& name, const DateTime& at) { return reportPeriod(name, at); }
+// The query the screen makes for a report and a period name at `at`.
+inline ReportQuery queryOf(const QString& reportName, const QString& periodName, const DateTime& at) {
+    return ReportQuery::of(reportName, reportPeriodFromName(periodName).value(), at);
+}
 
 inline std::vector<QStringList> texts(const ReportTable& t) {
     std::vector<QStringList> out;
@@ -34,12 +38,12 @@ inline void expectTable(const ReportTable& t, const Expected& e) {
     EXPECT_EQ(t.title.toStdString(), e.title.toStdString());
     EXPECT_EQ(t.subtitle.toStdString(), e.subtitle.toStdString());
     EXPECT_EQ(joined(t.summaryCards), joined(e.cards));
-    EXPECT_EQ(joined(t.headers), joined(e.headers));
+    EXPECT_EQ(joined(t.headers()), joined(e.headers));
     const auto rows = texts(t);
     ASSERT_EQ(rows.size(), e.rows.size()) << t.title.toStdString();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(joined(rows[i]), joined(e.rows[i])) << "row " << i;
-        EXPECT_EQ(qsizetype(t.rows[i].size()), t.headers.size()) << "row " << i << " has one cell per column";
+        EXPECT_EQ(qsizetype(t.rows[i].size()), t.headers().size()) << "row " << i << " has one cell per column";
     }
 }
 }  // namespace report_fixture

@@ -11,8 +11,8 @@ namespace {
 QStringList periodNumbers(const char* periodName, const DateTime& at) {
     Books fixture;
     QStringList numbers;
-    for (const auto& d : fixture.books().periodDocuments(reportPeriod(periodName, at)))
-        numbers << d->docNumber;
+    const auto books = fixture.books();
+    for (const auto& d : periodDocuments(books, queryOf("Day Book", periodName, at).from)) numbers << d->docNumber;
     return numbers;
 }
 
@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportPeriod, StartsWhereTheScreenSaysAndKeepsTheTimeOfDayForThirtyDays) {
     const auto at = DateTime::local(2026, 4, 20, 15, 0, 30);
-    EXPECT_EQ(reportPeriod("Today", at).from, DateTime::local(2026, 4, 20));
-    EXPECT_EQ(reportPeriod("This Month", at).from, DateTime::local(2026, 4, 1));
-    EXPECT_EQ(reportPeriod("Last 30 Days", at).from, DateTime::local(2026, 3, 21, 15, 0, 30));
-    EXPECT_FALSE(reportPeriod("All Time", at).from.has_value());
-    EXPECT_EQ(reportPeriod("All Time", at).end, at);
+    EXPECT_EQ(queryOf("Day Book", "Today", at).from, DateTime::local(2026, 4, 20));
+    EXPECT_EQ(queryOf("Day Book", "This Month", at).from, DateTime::local(2026, 4, 1));
+    EXPECT_EQ(queryOf("Day Book", "Last 30 Days", at).from, DateTime::local(2026, 3, 21, 15, 0, 30));
+    EXPECT_FALSE(queryOf("Day Book", "All Time", at).from.has_value());
+    EXPECT_EQ(queryOf("Day Book", "All Time", at).at, at);
 }
 
 // The return used to carry "032026" for "Last 30 Days" and "All Time" whatever the dates: a file
@@ -67,7 +67,7 @@ TEST_P(Gstr1FilingPeriod, IsTheMonthThePeriodEnds) {
     const auto& c = GetParam();
     Books fixture;
     AppClock::setForTesting([&] { return c.at; });
-    const auto t = GstReports::gstr1(fixture.books(), reportPeriod(c.period, c.at), "GSTR-1 (Sales)");
+    const auto t = GstReports::gstr1(fixture.books(), queryOf("GSTR-1 (Sales)", c.period, c.at));
     ASSERT_TRUE(t.gstr1Json.has_value());
     const auto json = Json::parse(t.gstr1Json->toStdString());
     EXPECT_EQ(json.at("fp").get<std::string>(), c.fp);
@@ -88,8 +88,8 @@ TEST(Gstr1Json, IsIndentedByTwoSpacesAndEmptyWithoutSales) {
     Books fixture;
     // A firm without documents: no rows, and the return is still offered, empty.
     auto books = fixture.books();
-    books.money.documents = {};
-    const auto t = GstReports::gstr1(books, reportPeriod("Today", now()), "GSTR-1 (Sales)");
+    books.documents = {};
+    const auto t = GstReports::gstr1(books, queryOf("GSTR-1 (Sales)", "Today", now()));
     EXPECT_TRUE(t.rows.empty());
     ASSERT_TRUE(t.gstr1Json.has_value());
     EXPECT_TRUE(t.gstr1Json->startsWith("{\n  \"gstin\": "));
@@ -102,7 +102,7 @@ TEST(Gstr1Json, IsIndentedByTwoSpacesAndEmptyWithoutSales) {
 
 TEST(Gstr1Json, CarriesThePeriodsSalesOnly) {
     Books fixture;
-    const auto t = GstReports::gstr1(fixture.books(), reportPeriod("Today", now()), "GSTR-1 (Sales)");
+    const auto t = GstReports::gstr1(fixture.books(), queryOf("GSTR-1 (Sales)", "Today", now()));
     const auto json = Json::parse(t.gstr1Json->toStdString());
     std::vector<std::string> numbers;
     for (const auto& section : {"b2b", "b2cl", "b2cs"})

@@ -5,16 +5,14 @@
 #include "state/reports/gst_reports.h"
 #include "state/reports/money_reports.h"
 #include "state/reports/party_stock_reports.h"
+#include "state/reports/report_catalog.h"
 #include "state/reports/report_cells.h"
 
 using namespace report_fixture;
 
 namespace {
-using Compute = ReportTable (*)(const ReportBooks&, const ReportPeriod&, const QString&);
-
 struct RowsCase {
     const char* name;
-    Compute compute;
     const char* reportName;
     const char* period;
     Expected expected;
@@ -25,7 +23,9 @@ class ReportRows : public ::testing::TestWithParam<RowsCase> {};
 TEST_P(ReportRows, MatchTheHandWorkedTable) {
     const auto& c = GetParam();
     Books fixture;
-    const auto t = c.compute(fixture.books(), period(c.period, now()), c.reportName);
+    const auto* report = ReportCatalog::byTitle(c.reportName);
+    ASSERT_NE(report, nullptr);
+    const auto t = ReportCatalog::run(*report, fixture.books(), queryOf(c.reportName, c.period, now()));
     expectTable(t, c.expected);
 }
 
@@ -61,18 +61,18 @@ const QStringList valuation = {"Total Valuation: ₹8,529.00"};
 INSTANTIATE_TEST_SUITE_P(
     Transactions, ReportRows,
     ::testing::Values(
-        RowsCase{"PurchaseRegisterAllTime", MoneyReports::purchaseRegister, "Purchase Report", "All Time",
+        RowsCase{"PurchaseRegisterAllTime", "Purchase Report", "All Time",
                  {"Purchase Report", "3 bills • All Time", {"Net Purchases: ₹11,790.00"},
                   {"Date", "Bill No", "Supplier", "Taxable", "Tax", "Total", "Paid"},
                   {{"10/04/26", "PB-002", "Unregistered Supplier", "₹2,000.00", "₹360.00", "₹2,340.00", "₹2,340.00"},
                    {"08/04/26", "DN-001", "Chetan Paper Mills", "₹1,000.00", "₹50.00", "₹1,050.00", "₹0.00"},
                    {"10/03/26", "PB-001", "Chetan Paper Mills", "₹10,000.00", "₹500.00", "₹10,500.00", "₹5,000.00"}}}},
-        RowsCase{"PurchaseRegisterThisMonth", MoneyReports::purchaseRegister, "Purchase Report", "This Month",
+        RowsCase{"PurchaseRegisterThisMonth", "Purchase Report", "This Month",
                  {"Purchase Report", "2 bills • This Month", {"Net Purchases: ₹1,290.00"},
                   {"Date", "Bill No", "Supplier", "Taxable", "Tax", "Total", "Paid"},
                   {{"10/04/26", "PB-002", "Unregistered Supplier", "₹2,000.00", "₹360.00", "₹2,340.00", "₹2,340.00"},
                    {"08/04/26", "DN-001", "Chetan Paper Mills", "₹1,000.00", "₹50.00", "₹1,050.00", "₹0.00"}}}},
-        RowsCase{"ProfitAndLossAllTime", MoneyReports::profitAndLoss, "Profit & Loss", "All Time",
+        RowsCase{"ProfitAndLossAllTime", "Profit & Loss", "All Time",
                  {"Profit & Loss Statement", "All Time • Lotus Books",
                   {"Gross Profit: ₹1,502.50", "Net Profit: -₹8,937.50", "Closing Stock: ₹8,529.00"},
                   {"Particulars", "Amount"},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Closing Book Inventory Value", "₹8,529.00"}}}},
         // Today holds one POS bill and a future invoice: no returns and no expenses, shown as
         // zero amounts, never as "-₹0.00".
-        RowsCase{"ProfitAndLossToday", MoneyReports::profitAndLoss, "Profit & Loss", "Today",
+        RowsCase{"ProfitAndLossToday", "Profit & Loss", "Today",
                  {"Profit & Loss Statement", "Today • Lotus Books",
                   {"Gross Profit: ₹0.00", "Net Profit: ₹0.00", "Closing Stock: ₹8,529.00"},
                   {"Particulars", "Amount"},
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Less: Operating Expenses", "₹0.00"},
                    {"Net Profit / (Loss)", "₹0.00"},
                    {"Closing Book Inventory Value", "₹8,529.00"}}}},
-        RowsCase{"BillWiseProfitAllTime", MoneyReports::billWiseProfit, "Bill-Wise Profit", "All Time",
+        RowsCase{"BillWiseProfitAllTime", "Bill-Wise Profit", "All Time",
                  {"Bill-Wise Profit & Margin", "7 sales bills", {"Total Profit: ₹2,502.50"},
                   {"Date", "Invoice", "Party", "Sale Value", "Est. Cost", "Profit", "Margin %"},
                   {{"27/04/26", "INV-006", "Dev Prints", "₹0.00", "₹200.00", "-₹200.00", "0.0%"},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"21/03/26", "INV-003", "Bina Stores", "₹380.00", "₹177.50", "₹202.50", "53.3%"},
                    {"21/03/26", "POS-001", "Walk-in Reader", "₹600.00", "₹400.00", "₹200.00", "33.3%"},
                    {"05/03/26", "INV-001", "Asha Traders", "₹3,000.00", "₹2,000.00", "₹1,000.00", "33.3%"}}}},
-        RowsCase{"CashFlowAllTime", MoneyReports::cashFlow, "Cash Flow", "All Time",
+        RowsCase{"CashFlowAllTime", "Cash Flow", "All Time",
                  {"Cash Flow Statement", "Lotus Books", {"Cash in Hand: ₹80.00", "Bank Balance: ₹45,680.00"},
                   {"Cash Flow Component", "Amount"},
                   {{"Cash Counter Balance", "₹80.00"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Outflows (Payment Out + Expenses)", "₹13,440.00"},
                    {"Total Liquid Funds", "₹45,760.00"}}}},
         // Balances stay current; only receipts and outflows follow the period.
-        RowsCase{"CashFlowThisMonth", MoneyReports::cashFlow, "Cash Flow", "This Month",
+        RowsCase{"CashFlowThisMonth", "Cash Flow", "This Month",
                  {"Cash Flow Statement", "Lotus Books", {"Cash in Hand: ₹80.00", "Bank Balance: ₹45,680.00"},
                   {"Cash Flow Component", "Amount"},
                   {{"Cash Counter Balance", "₹80.00"},
@@ -123,16 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Receipts Recorded (Payment In)", "₹1,300.00"},
                    {"Outflows (Payment Out + Expenses)", "₹4,000.00"},
                    {"Total Liquid Funds", "₹45,760.00"}}}},
-        RowsCase{"BalanceSheet", MoneyReports::balanceSheet, "Balance Sheet", "Today",
+        RowsCase{"BalanceSheet", "Balance Sheet", "Today",
                  {"Balance Sheet", "Lotus Books", balanceSheetCards, balanceSheetHeaders, balanceSheetRows}},
-        RowsCase{"TrialBalanceChangesOnlyTheHeading", MoneyReports::balanceSheet, "Trial Balance", "All Time",
+        RowsCase{"TrialBalanceChangesOnlyTheHeading", "Trial Balance", "All Time",
                  {"Trial Balance", "Lotus Books", balanceSheetCards, balanceSheetHeaders, balanceSheetRows}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Gst, ReportRows,
     ::testing::Values(
-        RowsCase{"Gstr1AllTime", GstReports::gstr1, "GSTR-1 (Sales)", "All Time",
+        RowsCase{"Gstr1AllTime", "GSTR-1 (Sales)", "All Time",
                  {"GSTR-1 Outward Supplies Return", "GSTIN: 27LOTUS1234A1Z5 • Official JSON Export Ready",
                   {"Taxable: ₹11,180.00", "CGST: ₹270.00", "SGST: ₹270.00", "IGST: ₹39.15"},
                   {"Inv No", "Date", "Party", "Party GSTIN", "POS", "Taxable", "CGST", "SGST", "IGST"},
@@ -144,44 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {"INV-003", "21/03/26", "Bina Stores", "URP / B2C", "29-Karnataka", "₹380.00", "₹0.00", "₹0.00", "₹39.15"},
                    {"POS-001", "21/03/26", "Walk-in Reader", "URP / B2C", "27-Maharashtra", "₹600.00", "₹15.00", "₹15.00", "₹0.00"},
                    {"INV-001", "05/03/26", "Asha Traders", "27ASHAX1234A1Z1", "27-Maharashtra", "₹3,000.00", "₹75.00", "₹75.00", "₹0.00"}}}},
-        RowsCase{"Gstr2AllTime", GstReports::gstr2, "GSTR-2 (Purchases / ITC)", "All Time",
+        RowsCase{"Gstr2AllTime", "GSTR-2 (Purchases / ITC)", "All Time",
                  {"GSTR-2 / Eligible Input Tax Credit (ITC)", "2 inward bills",
                   {"Inward Taxable: ₹12,000.00", "Total ITC: ₹860.00"},
                   {"Bill No", "Date", "Supplier", "GSTIN", "Taxable", "ITC Tax"},
                   {{"PB-002", "10/04/26", "Unregistered Supplier", "URP", "₹2,000.00", "₹360.00"},
                    {"PB-001", "10/03/26", "Chetan Paper Mills", "27CHETN1234A1Z2", "₹10,000.00", "₹500.00"}}}},
         // Input tax above output tax: nothing payable, not a negative amount.
-        RowsCase{"Gstr3bAllTime", GstReports::gstr3b, "GSTR-3B Summary", "All Time",
+        RowsCase{"Gstr3bAllTime", "GSTR-3B Summary", "All Time",
                  {"GSTR-3B Consolidated Summary", "GST output & input tax summary by HSN/SAC code",
                   {"Output Tax: ₹529.15", "Eligible ITC: ₹2,300.00", "Net Tax Payable: ₹0.00"},
                   {"Table / Section", "Taxable Value", "Total GST"},
                   {{"3.1 Outward Taxable / Exempt Supplies", "₹10,180.00", "₹529.15"},
                    {"4. Eligible Input Tax Credit (ITC)", "₹21,000.00", "₹2,300.00"}}}},
-        RowsCase{"Gstr3bToday", GstReports::gstr3b, "GSTR-3B Summary", "Today",
+        RowsCase{"Gstr3bToday", "GSTR-3B Summary", "Today",
                  {"GSTR-3B Consolidated Summary", "GST output & input tax summary by HSN/SAC code",
                   {"Output Tax: ₹50.00", "Eligible ITC: ₹0.00", "Net Tax Payable: ₹50.00"},
                   {"Table / Section", "Taxable Value", "Total GST"},
                   {{"3.1 Outward Taxable / Exempt Supplies", "₹1,000.00", "₹50.00"},
                    {"4. Eligible Input Tax Credit (ITC)", "₹0.00", "₹0.00"}}}},
         // An empty code counts under 4901; a code with a trailing blank is a code of its own.
-        RowsCase{"HsnAllTime", GstReports::hsnSummary, "HSN-Wise Sales", "All Time",
+        RowsCase{"HsnAllTime", "HSN-Wise Sales", "All Time",
                  {"HSN-Wise Summary of Outward Supplies", "Taxable value & GST breakdown by HSN/SAC code",
                   {"HSN Codes: 3"},
                   {"HSN / SAC", "Total Qty", "Taxable Value", "Total Tax"},
                   {{"4901", "41", "₹9,880.00", "₹501.15"}, {"9608", "10", "₹200.00", "₹10.00"},
                    {"9988 ", "1", "₹100.00", "₹18.00"}}}},
-        RowsCase{"IrnRegister", GstReports::complianceRegister, "E-Invoice IRN Register", "All Time",
+        RowsCase{"IrnRegister", "E-Invoice IRN Register", "All Time",
                  {"E-Invoice IRN Register", "1 compliance records", {"Total Documents: 1"},
                   {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"},
                   {{"INV-004", "02/04/26", "Asha Traders", "112233445566778", "₹5,250.00"}}}},
-        RowsCase{"EWayBillRegister", GstReports::complianceRegister, "E-Way Bill Register", "All Time",
+        RowsCase{"EWayBillRegister", "E-Way Bill Register", "All Time",
                  {"E-Way Bill Register", "1 compliance records", {"Total Documents: 1"},
                   {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"},
                   {{"INV-003", "21/03/26", "Bina Stores", "311122223333", "₹423.34"}}}},
-        RowsCase{"EWayBillRegisterToday", GstReports::complianceRegister, "E-Way Bill Register", "Today",
+        RowsCase{"EWayBillRegisterToday", "E-Way Bill Register", "Today",
                  {"E-Way Bill Register", "0 compliance records", {"Total Documents: 0"},
                   {"Doc No", "Date", "Party", "Reference / IRN / EWB", "Grand Total"}, {}}},
-        RowsCase{"TcsTdsAllTime", GstReports::tcsTds, "TCS / TDS Summary", "All Time",
+        RowsCase{"TcsTdsAllTime", "TCS / TDS Summary", "All Time",
                  {"TCS / TDS Summary", "2 documents with TCS/TDS", {"Total TCS: ₹4.19", "Total TDS: ₹20.00"},
                   {"Doc No", "Party", "Taxable", "TCS", "TDS"},
                   {{"PB-002", "Unregistered Supplier", "₹2,000.00", "₹0.00", "₹20.00"},
@@ -191,11 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     PartiesAndStock, ReportRows,
     ::testing::Values(
-        RowsCase{"AllPartiesBalance", PartyReports::balances, "All Parties Balance", "Today",
+        RowsCase{"AllPartiesBalance", "All Parties Balance", "Today",
                  {"All Parties Balance", "5 parties", partyCards, partyHeaders, partyRows}},
-        RowsCase{"ReceivableAgeingListsEveryParty", PartyReports::balances, "Receivable Ageing", "This Month",
+        RowsCase{"ReceivableAgeingListsEveryParty", "Receivable Ageing", "This Month",
                  {"Receivable Ageing", "5 parties", partyCards, partyHeaders, partyRows}},
-        RowsCase{"PartyWiseProfitAllTime", PartyReports::salesAndProfit, "Party-Wise Profit & Loss", "All Time",
+        RowsCase{"PartyWiseProfitAllTime", "Party-Wise Profit & Loss", "All Time",
                  {"Party-Wise Sales & Profit", "5 parties", {"Total Profit: -₹6,697.50"},
                   {"Party Name", "Invoices", "Sales Total", "Est. Profit"},
                   {{"Asha Traders", "3", "₹8,610.00", "₹2,100.00"},
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Chetan Paper Mills", "0", "₹0.00", "₹0.00"},
                    {"Dev Prints", "1", "₹0.00", "-₹200.00"},
                    {"Esha Inks", "0", "₹0.00", "₹0.00"}}}},
-        RowsCase{"PartyWiseProfitToday", PartyReports::salesAndProfit, "Party-Wise Profit & Loss", "Today",
+        RowsCase{"PartyWiseProfitToday", "Party-Wise Profit & Loss", "Today",
                  {"Party-Wise Sales & Profit", "5 parties", {"Total Profit: ₹0.00"},
                   {"Party Name", "Invoices", "Sales Total", "Est. Profit"},
                   {{"Asha Traders", "0", "₹0.00", "₹0.00"},
@@ -211,30 +211,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Chetan Paper Mills", "0", "₹0.00", "₹0.00"},
                    {"Dev Prints", "1", "₹0.00", "-₹200.00"},
                    {"Esha Inks", "0", "₹0.00", "₹0.00"}}}},
-        RowsCase{"StockValuation", StockReports::stockList, "Stock Valuation Summary", "Today",
+        RowsCase{"StockValuation", "Stock Valuation Summary", "Today",
                  {"Stock Valuation Summary", "5 items", valuation, stockHeaders, {novel, atlas, pen, binding, damaged}}},
-        RowsCase{"ItemWiseProfitShowsTheStockList", StockReports::stockList, "Item-Wise Profit & Loss", "All Time",
+        RowsCase{"ItemWiseProfitShowsTheStockList", "Item-Wise Profit & Loss", "All Time",
                  {"Item-Wise Profit & Loss", "5 items", valuation, stockHeaders, {novel, atlas, pen, binding, damaged}}},
-        RowsCase{"GodownStockShowsTheStockList", StockReports::stockList, "Godown / Rack Stock", "All Time",
+        RowsCase{"GodownStockShowsTheStockList", "Godown / Rack Stock", "All Time",
                  {"Godown / Rack Stock", "5 items", valuation, stockHeaders, {novel, atlas, pen, binding, damaged}}},
         // At the alert level counts as low; a service never does; the card values every item.
-        RowsCase{"LowStock", StockReports::stockList, "Low Stock Summary", "All Time",
+        RowsCase{"LowStock", "Low Stock Summary", "All Time",
                  {"Low Stock Summary", "3 items", valuation, stockHeaders, {atlas, pen, damaged}}},
-        RowsCase{"CategoryWise", StockReports::categorySummary, "Category-Wise Stock Summary", "All Time",
+        RowsCase{"CategoryWise", "Category-Wise Stock Summary", "All Time",
                  {"Lotus Books — Category-Wise Stock Summary", "5 total items across 3 categories", valuation,
                   {"Category", "Items Count", "Total Qty", "Stock Value (Cost)"},
                   {{"Books", "3", "42", "₹8,500.00"}, {"General", "1", "2", "₹29.00"}, {"Services", "1", "0", "₹0.00"}}}},
-        RowsCase{"ExpenseRegisterAllTime", ExpenseReports::expenseRegister, "Expense Report", "All Time",
+        RowsCase{"ExpenseRegisterAllTime", "Expense Report", "All Time",
                  {"Expense Report", "2 expense entries", {"Total Expense: ₹10,440.00"},
                   {"Date", "Ref No", "Category", "Vendor", "Total"},
                   {{"12/04/26", "EXP-002", "Electricity", "Power Co", "₹1,000.00"},
                    {"15/03/26", "EXP-001", "Rent", "Landlord", "₹9,440.00"}}}},
         // Sales, purchases and expenses paid in cash meet in one row; a split bill counts under "Split".
-        RowsCase{"PaymentModesAllTime", ExpenseReports::paymentModes, "Payment Mode Breakdown", "All Time",
+        RowsCase{"PaymentModesAllTime", "Payment Mode Breakdown", "All Time",
                  {"Payment Mode Breakdown", "Collections by payment channel", {},
                   {"Payment Mode", "Total Amount"},
                   {{"Split", "₹1,050.00"}, {"Cash", "₹15,140.00"}, {"UPI", "₹3,630.00"}, {"Bank Transfer", "₹5,000.00"}}}},
-        RowsCase{"DiscountsAllTime", ExpenseReports::discounts, "Discount Report", "All Time",
+        RowsCase{"DiscountsAllTime", "Discount Report", "All Time",
                  {"Discount Report", "Bill & line-level discounts", {"Total Discount: ₹1,060.00"},
                   {"Doc No", "Party", "Subtotal", "Discount", "Grand Total"},
                   {{"QT-001", "Bina Stores", "₹840.00", "₹40.00", "₹800.00"},
@@ -269,9 +269,9 @@ TEST_P(BillWiseMargin, HasOneDecimalAndItsSign) {
     auto bill = makeDoc({"d_m", "firm_1", DocType::saleInvoice, "INV-M", now(), "", "Walk-in Reader", c.taxable, 0, 0, 0,
                          c.taxable, 0, "Credit"},
                         {{"Novel", "4901", 1, c.taxable, c.taxable, 0, 0, 0, c.cost}});
-    books.money.documents = RecordView<BusinessDocument>(std::make_shared<const std::vector<RecordPtr<BusinessDocument>>>(
+    books.documents = RecordView<BusinessDocument>(std::make_shared<const std::vector<RecordPtr<BusinessDocument>>>(
         std::vector<RecordPtr<BusinessDocument>>{std::make_shared<const BusinessDocument>(bill)}));
-    const auto t = MoneyReports::billWiseProfit(books, period("All Time", now()), "Bill-Wise Profit");
+    const auto t = MoneyReports::billWiseProfit(books, queryOf("Bill-Wise Profit", "All Time", now()));
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0][5].text.toStdString(), c.profit);
     EXPECT_EQ(t.rows[0][6].text.toStdString(), c.margin);
