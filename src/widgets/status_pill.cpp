@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
 
@@ -18,6 +19,14 @@ const QColor red = QColor::fromRgba(0xFFBE123C);
 const QColor blue = QColor::fromRgba(0xFF1D4FB8);
 
 QFont labelFont() { return AppTheme::font(11.5, 700); }
+
+// The deep pill colours read well on light pages only: on a dark page the text and icon are lifted
+// most of the way to white so that they keep their hue and stay legible.
+QColor inkOn(const QPainter& p, const QColor& color) {
+    const auto* widget = dynamic_cast<const QWidget*>(p.device());
+    if (!widget || !AppPalette::isDark(widget)) return color;
+    return AppPalette::lerp(color, Qt::white, 0.55);
+}
 
 QString capitalised(const QString& word) {
     if (word.isEmpty()) return QStringLiteral("Open");
@@ -85,10 +94,11 @@ void StatusPill::paint(QPainter& p, const QRect& area, const StatusPillLook& loo
     qreal x = area.left() + border + padH;
     const qreal right = area.right() + 1 - border - padH;
     if (look.icon != AppIcon::None) {
-        AppIcons::paint(p, look.icon, QRectF(x, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize), look.color);
+        AppIcons::paint(p, look.icon, QRectF(x, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize),
+                        inkOn(p, look.color));
         x += iconSize + iconGap;
     }
-    p.setPen(look.color);
+    p.setPen(inkOn(p, look.color));
     p.setFont(font);
     const QRectF textBox(x, area.top(), std::max<qreal>(0, right - x), area.height());
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
