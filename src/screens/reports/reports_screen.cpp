@@ -172,6 +172,7 @@ void ReportsScreen::buildUi() {
     table_->verticalHeader()->setDefaultSectionSize(34);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setMinimumSectionSize(72);
+    table_->horizontalHeader()->setFont(AppTheme::font(13, 700));
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     empty_ = new QLabel(emptyText);
