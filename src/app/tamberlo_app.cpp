@@ -294,6 +294,10 @@ QWidget* TamberloApp::lockView() {
     };
     connect(open, &QPushButton::clicked, page, attempt);
     connect(pin, &QLineEdit::returnPressed, page, attempt);
+    // The last right digit opens the books; a wrong entry says nothing until it is submitted.
+    connect(pin, &QLineEdit::textEdited, page, [this, pin](const QString& entry) {
+        if (!entry.isEmpty() && entry == store_->settings().lockPin) unlock(entry);
+    });
     QTimer::singleShot(0, pin, [pin] { pin->setFocus(); });
     return page;
 }

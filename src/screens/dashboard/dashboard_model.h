@@ -109,6 +109,8 @@ public:
     const DashboardFigures::Overview& overview() const { return overview_; }
 
     bool offers(DashboardAction action) const;
+    // The net profit card shows only to a member who may see profit.
+    bool showsProfit() const;
 
     QString firmName() const;
     // The tagline, " • ", the item count, " Items" and " Live".

@@ -264,14 +264,18 @@ void DashboardScreen::buildActivity(QVBoxLayout* page) {
     auto* heading = new TextLine(AppTheme::font(12.5, 700), argb(DashboardColors::amber));
     heading->setObjectName(QStringLiteral("lowStockHeading"));
     lowStockHeading_ = heading;
-    alerts->addSpacing(8);
-    alerts->addWidget(lowStockHeading_);
-    alerts->addSpacing(6);
+    // Heading and rows show together, 8 below the rows above them.
+    lowStockBlock_ = new QWidget;
+    auto* block = new QVBoxLayout(lowStockBlock_);
+    block->setContentsMargins(0, 8, 0, 0);
+    block->setSpacing(6);
+    block->addWidget(lowStockHeading_);
     lowStockList_ = new FittedListView;
     lowStockList_->setObjectName(QStringLiteral("lowStockList"));
     lowStockList_->setModel(new LowStockRowsModel(&lowStockRowText, lowStockList_));
     lowStockList_->setItemDelegate(new LowStockRowDelegate(lowStockList_));
-    alerts->addWidget(lowStockList_);
+    block->addWidget(lowStockList_);
+    alerts->addWidget(lowStockBlock_);
     page->addWidget(pair);
 }
 
@@ -358,6 +362,26 @@ void DashboardScreen::refresh() {
     refreshCharts();
     refreshActivity();
     refreshPulse();
+    orderTabs();
+}
+
+void DashboardScreen::orderTabs() {
+    std::vector<QWidget*> chain(chips_.begin(), chips_.end());
+    for (const auto& q : quickActions())
+        if (auto* b = quickActionButton(q.action)) chain.push_back(b);
+    chain.push_back(findChild<QPushButton*>(QStringLiteral("viewAllButton")));
+    chain.push_back(recentList_);
+    chain.push_back(collectList_);
+    chain.push_back(lowStockList_);
+    chain.push_back(pulseHeader_ ? pulseHeader_->trailing() : nullptr);
+    chain.push_back(pulseList_);
+    if (auto* empty = qobject_cast<EmptyStateView*>(pulseEmpty_)) chain.push_back(empty->actionButton());
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void DashboardScreen::refreshBanner() {
@@ -403,10 +427,10 @@ void DashboardScreen::refreshKpis() {
         } else {
             grid->addWidget(card);
         }
-        card->show();
         kpis_[i] = card;
         kpiSpecs_[i] = s;
     }
+    for (std::size_t i = 0; i < kpis_.size(); ++i) kpis_[i]->setVisible(i != 4 || model_.showsProfit());
 }
 
 void DashboardScreen::refreshCharts() {
@@ -455,8 +479,7 @@ void DashboardScreen::refreshActivity() {
 
     auto low = model_.lowStockRows();
     static_cast<TextLine*>(lowStockHeading_)->setText(model_.lowStockHeading());
-    lowStockHeading_->setVisible(!low.empty());
-    lowStockList_->setVisible(!low.empty());
+    lowStockBlock_->setVisible(!low.empty());
     static_cast<LowStockRowsModel*>(lowStockList_->model())->setRows(std::move(low));
     lowStockList_->fit();
 }

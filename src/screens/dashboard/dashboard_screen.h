@@ -70,6 +70,8 @@ private:
     void refreshCharts();
     void refreshActivity();
     void refreshPulse();
+    // Top to bottom, whatever was made last: chips, actions, then the cards' controls.
+    void orderTabs();
 
     AppStore& store_;
     Navigate onNavigate_;
@@ -94,6 +96,7 @@ private:
     QWidget* healthy_ = nullptr;
     FittedListView* collectList_ = nullptr;
     CollectRowDelegate* collectDelegate_ = nullptr;
+    QWidget* lowStockBlock_ = nullptr;
     QWidget* lowStockHeading_ = nullptr;
     FittedListView* lowStockList_ = nullptr;
     PremiumCard* pulseCard_ = nullptr;
