@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
            }));
     std::printf("%-60s %10d\n", "  documents in the list", screen->lists().shownCount());
     report("paint the list again", millisOf(paint));
+    // The user reads the list before typing; meanwhile the screen makes the search texts (a
+    // timer after opening, run here at once).
+    report("  made after opening: search texts and the payments read", millisOf([&] { screen->lists().prepareSearch(); }));
 
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 1;  // more rounds for a profiler
     for (int round = 1; round < rounds; ++round) {
