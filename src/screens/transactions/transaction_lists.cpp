@@ -129,14 +129,7 @@ void TransactionLists::refreshDocuments() {
         }
     }
     const auto& all = src.list;
-    if (!lowered_.isEmpty() && !src.texts.madeFrom(all.identity())) {
-        src.texts.begin(all.identity(), all.size());
-        for (const auto& d : all) {
-            src.texts.addField(d->docNumber);
-            src.texts.addField(d->partyName);
-            src.texts.endRecord();
-        }
-    }
+    if (!lowered_.isEmpty()) makeDocumentTexts();
     // Whether each kind, recurring or not, belongs under the tab: decided once, not per row.
     std::array<bool, 256> underTab{};
     for (DocType t : allDocTypes) {
@@ -156,7 +149,24 @@ void TransactionLists::refreshDocuments() {
     src.previous = {};
 }
 
-void TransactionLists::refreshPayments() {
+void TransactionLists::makeDocumentTexts() {
+    auto& src = documentSource_;
+    if (src.texts.madeFrom(src.list.identity())) return;
+    src.texts.begin(src.list.identity(), src.list.size());
+    for (const auto& d : src.list) {
+        src.texts.addField(d->docNumber);
+        src.texts.addField(d->partyName);
+        src.texts.endRecord();
+    }
+}
+
+void TransactionLists::prepareSearch() {
+    if (!documentSource_.stale) makeDocumentTexts();
+    // The payment tab's first showing reads the payments; done now too.
+    updatePaymentSource();
+}
+
+void TransactionLists::updatePaymentSource() {
     auto& src = paymentSource_;
     if (src.stale) {
         src.stale = false;
@@ -169,6 +179,11 @@ void TransactionLists::refreshPayments() {
             for (std::size_t i = 0; i < src.list.size(); ++i) src.kinds[i] = src.list[i]->isPaymentIn() ? 1 : 0;
         }
     }
+}
+
+void TransactionLists::refreshPayments() {
+    updatePaymentSource();
+    auto& src = paymentSource_;
     const auto& all = src.list;
     if (!lowered_.isEmpty() && !src.texts.madeFrom(all.identity())) {
         src.texts.begin(all.identity(), all.size());

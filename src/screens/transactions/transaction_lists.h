@@ -68,6 +68,10 @@ public:
     // The record on a row of its table; null past the end.
     RecordPtr<BusinessDocument> documentAt(int row) const;
     RecordPtr<PaymentRecord> paymentAt(int row) const;
+    // Makes the search texts of the documents and reads the payments ahead of the first typed
+    // letter and the first showing of the payment tab.
+    void prepareSearch();
+
     // The row of this document, or of its stored version after a change of the store; -1 when
     // the list does not hold it.
     int rowOfDocument(const RecordPtr<BusinessDocument>& document) const;
@@ -85,7 +89,9 @@ private:
         bool stale = true;
     };
     void refreshDocuments();
+    void makeDocumentTexts();
     void refreshPayments();
+    void updatePaymentSource();
     void refreshShown();
 
     AppStore& store_;

@@ -96,6 +96,9 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
     }
     updateShown();
     applyWidth();
+    // The search texts are made while the user reads the list, so the first letter typed is as
+    // quick as the next ones; the first frame is not held up for them.
+    QTimer::singleShot(searchWarmUpMs, lists_, [lists = lists_] { lists->prepareSearch(); });
 }
 
 void TransactionsScreen::buildHeader(QBoxLayout* column) {
@@ -300,6 +303,7 @@ void TransactionsScreen::applyWidth() {
     documents_->setColumnHidden(L::TypeColumn, band == 0);
     documents_->setColumnHidden(L::ItemsColumn, band < 2);
     documents_->setColumnHidden(L::DateColumn, band == 0);
+    documents_->setColumnHidden(L::DueColumn, band == 0);  // the card under the list shows it
     payments_->setColumnHidden(L::PayReferenceColumn, band == 0);
     payments_->setColumnHidden(L::PayModeColumn, band == 0);
     auto* header = documents_->horizontalHeader();

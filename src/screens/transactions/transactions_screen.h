@@ -27,6 +27,7 @@ public:
     // Below this width the card sits under the list; from it, beside the list.
     static constexpr int sideCardWidth = 1100;
     static constexpr int narrowWidth = 700;
+    static constexpr int searchWarmUpMs = 300;
 
     TransactionsScreen(AppStore& store, bool purchaseMode, QWidget* parent = nullptr);
 

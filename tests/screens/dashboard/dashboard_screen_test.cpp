@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <set>
 
 #include "dashboard_fixture.h"
@@ -316,4 +319,35 @@ TEST_F(DashboardScreenTest, TabRunsFromTheChipsThroughTheActionsToTheLists) {
     s->periodChip(Period::Today)->setFocus();
     QTest::keyClick(s->periodChip(Period::Today), Qt::Key_Space);
     EXPECT_EQ(s->model().period(), Period::Today);
+}
+
+// The wheel over a list that shows all its rows scrolls the page, not the list.
+TEST_F(DashboardScreenTest, WheelOverAFullListScrollsThePage) {
+    auto s = screen();
+    s->resize(1200, 500);
+    settle();
+    auto* list = s->recentList();
+    ASSERT_GT(s->verticalScrollBar()->maximum(), 0);
+    const int before = s->verticalScrollBar()->value();
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    settle();
+    EXPECT_GT(s->verticalScrollBar()->value(), before);
+}
+
+TEST_F(DashboardScreenTest, RowButtonsSayWhatTheyDo) {
+    auto s = screen();
+    const auto tipAt = [](FittedListView* list, RowButtonsDelegate::Button button) {
+        auto* delegate = qobject_cast<RowButtonsDelegate*>(list->itemDelegate());
+        const QRect r = delegate->buttonRect(list->visualRect(list->model()->index(0, 0)), button);
+        QHelpEvent help(QEvent::ToolTip, r.center(), list->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return text;
+    };
+    EXPECT_EQ(tipAt(s->recentList(), RowButtonsDelegate::Button::Print), "Print / PDF");
+    EXPECT_EQ(tipAt(s->collectList(), RowButtonsDelegate::Button::Reminder), "Copy WhatsApp Reminder");
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "screens/entry_points.h"
+#include "screens/shell/app_shell.h"
 #include "screens/shell/module_registry.h"
 #include "screens/transaction_books.h"
 #include "screens/transactions/document_card.h"
@@ -271,6 +272,19 @@ TEST_F(TransactionsScreenTest, TheShellBuildsBothListsFromTheRegistry) {
     EXPECT_EQ(purchases->objectName(), "purchasesScreen");
     EXPECT_EQ(sales->property("moduleIndex").toInt(), 3);
     EXPECT_EQ(purchases->property("moduleIndex").toInt(), 5);
+}
+
+TEST_F(TransactionsScreenTest, PictureInTheShell) {
+    QWidget host;
+    AppTheme::applyTo(&host, AppTheme::light());
+    host.resize(1280, 800);
+    auto* shell = new AppShell(*store, &host);
+    shell->resize(host.size());
+    host.show();
+    store->setNavIndex(navIndexOf(ModuleId::Sales));
+    settle();
+    EXPECT_TRUE(shell->findChild<TransactionsScreen*>());
+    EXPECT_TRUE(host.grab().save(screenGalleryDir() + QStringLiteral("/transactions_in_shell.png")));
 }
 
 struct PictureCase {
