@@ -4,17 +4,18 @@
 // `cmake --build build --target bench_pos && build/bench/bench_pos`
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
 
 #include "data_generator.h"
-#include "platform/file_preferences_store.h"
 #include "platform/memory_preferences_store.h"
 #include "screens/pos/app_store_pos_backend.h"
 #include "screens/pos/pos_model.h"
 #include "state/app_store.h"
+#include "state/books_database.h"
 #include "state/item_code_index.h"
 #include "state/offline_sync_service.h"
 #include "state/snapshot.h"
@@ -35,29 +36,34 @@ double bestOf(int runs, const std::function<void()>& work) {
 
 void report(const char* what, double ms) { std::printf("%-56s %10.4f ms\n", what, ms); }
 
-std::unique_ptr<AppStore> loadedOver(std::unique_ptr<PreferencesStore> prefs) {
+// A store over the generated books: the snapshot is moved into a books database (on disk in
+// `folder`, else in memory) when the store starts, as an upgraded installation's would be.
+std::unique_ptr<AppStore> storeWith(const GeneratorSize& size, const QTemporaryDir* folder = nullptr) {
+    auto prefs = std::make_unique<MemoryPreferencesStore>();
+    prefs->write(AppStore::snapshotKey, Snapshot::writeText(generateDataSet(size), AppClock::now()));
     AppStoreServices services;
     services.preferences = std::move(prefs);
+    services.books = std::make_unique<BooksDatabase>(folder ? folder->filePath(BooksDatabase::fileName)
+                                                            : BooksDatabase::inMemory);
     services.sync = std::make_unique<OfflineSyncService>();
     services.timers = std::make_unique<QtTimerFactory>();
     auto store = std::make_unique<AppStore>(std::move(services));
     store->init();
+    if (store->needsOnboarding()) std::printf("!! the generated books did not load\n");
     return store;
 }
 
-std::unique_ptr<AppStore> storeWith(const GeneratorSize& size, QTemporaryDir* onDisk = nullptr) {
-    const std::string text = Snapshot::writeText(generateDataSet(size), AppClock::now());
-    if (onDisk) {
-        {
-            FilePreferencesStore files(onDisk->path());
-            files.write(AppStore::snapshotKey, text);
-        }
-        return loadedOver(std::make_unique<FilePreferencesStore>(onDisk->path()));
+// The store's view for the counter, timing the save it asks for.
+class TimedBackend : public AppStorePosBackend {
+public:
+    using AppStorePosBackend::AppStorePosBackend;
+    BusinessDocument saveDocument(const BusinessDocument& document) override {
+        BusinessDocument stored;
+        saveMs += millisOf([&] { stored = AppStorePosBackend::saveDocument(document); });
+        return stored;
     }
-    auto prefs = std::make_unique<MemoryPreferencesStore>();
-    prefs->write(AppStore::snapshotKey, text);
-    return loadedOver(std::move(prefs));
-}
+    double saveMs = 0;
+};
 
 // Three lines of the active firm's items, one of them twice.
 void fillCart(PosModel& model, const AppStore& store) {
@@ -69,22 +75,31 @@ void fillCart(PosModel& model, const AppStore& store) {
 }
 
 void benchCheckout(const char* label, AppStore& store) {
-    AppStorePosBackend backend(store);
+    TimedBackend backend(store);
     PosModel model(backend);
     model.payMode = PosPayMode::cash;
     fillCart(model, store);
     const std::size_t before = store.data().documents.size();
-    double first = millisOf([&] { (void)model.checkout(); });
+    const double first = millisOf([&] { (void)model.checkout(); });
+    const double firstSave = backend.saveMs;
     model.finishCheckout();
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
+    const int runs = 20;
+    std::vector<double> totals, saves;
+    for (int i = 0; i < runs; ++i) {
         fillCart(model, store);
-        best = std::min(best, millisOf([&] { (void)model.checkout(); }));
+        backend.saveMs = 0;
+        totals.push_back(millisOf([&] { (void)model.checkout(); }));
+        saves.push_back(backend.saveMs);
         model.finishCheckout();
     }
+    std::sort(totals.begin(), totals.end());
+    std::sort(saves.begin(), saves.end());
     std::printf("%s\n", label);
     report("  checkout: first bill (number, recalculate, save)", first);
-    report("  checkout: best of 5 further bills", best);
+    report("    of which the store's saveDocument", firstSave);
+    report("  checkout: median of 20 further bills", totals[runs / 2]);
+    report("    of which the store's saveDocument (median)", saves[runs / 2]);
+    report("  checkout: slowest of those 20", totals.back());
     std::printf("  %zu bills stored on %zu documents\n", store.data().documents.size() - before, before);
 }
 }  // namespace
@@ -127,8 +142,17 @@ int main(int argc, char** argv) {
         changed.barcode = QStringLiteral("NEW-BARCODE-1");
         store->saveItem(changed);
         RecordPtr<InventoryItem> hit;
-        report("first scan after saveItem (rebuild included)", millisOf([&] { hit = index.find(store->items(), "new-barcode-1"); }));
+        RecordView<InventoryItem> view;
+        report("the store's items() view after saveItem", millisOf([&] { view = store->items(); }));
+        report("first scan after a code changed (index rebuilt)", millisOf([&] { hit = index.find(view, "new-barcode-1"); }));
         std::printf("  the changed item is %s\n", hit && hit->id == changed.id ? "found" : "NOT FOUND");
+
+        // A sale moves stock only: the next scan checks the new view and keeps the table.
+        InventoryItem sold = *store->items()[200];
+        sold.currentStock -= 1;
+        store->saveItem(sold);
+        view = store->items();
+        report("first scan after a stock change (codes checked, kept)", millisOf([&] { hit = index.find(view, codes[1]); }));
 
         AppStorePosBackend backend(*store);
         PosModel model(backend);
@@ -151,11 +175,11 @@ int main(int argc, char** argv) {
                     size.documents, size.linesPerDocument, size.items, size.parties, size.payments);
         {
             auto store = storeWith(size);
-            benchCheckout("memory preferences", *store);
+            benchCheckout("books database in memory", *store);
         }
         QTemporaryDir dir;
         auto store = storeWith(size, &dir);
-        benchCheckout("file preferences (the saved snapshot on disk)", *store);
+        benchCheckout("books database on disk (WAL, synchronous=FULL)", *store);
     }
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/message_bar.h"
+#include "widgets/wheel_guard.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setObjectName(QStringLiteral("tamberloApp"));
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
+    WheelGuard::install(qApp);
     static const bool systemDark = platformPrefersDark();
     systemPrefersDark_ = systemDark;
     layout_ = new QVBoxLayout(this);
@@ -292,6 +294,10 @@ QWidget* TamberloApp::lockView() {
     };
     connect(open, &QPushButton::clicked, page, attempt);
     connect(pin, &QLineEdit::returnPressed, page, attempt);
+    // The last right digit opens the books; a wrong entry says nothing until it is submitted.
+    connect(pin, &QLineEdit::textEdited, page, [this, pin](const QString& entry) {
+        if (!entry.isEmpty() && entry == store_->settings().lockPin) unlock(entry);
+    });
     QTimer::singleShot(0, pin, [pin] { pin->setFocus(); });
     return page;
 }

@@ -168,6 +168,9 @@ public:
     double bankBalance(const QString& accountId) const;
     double totalBankBalance() const;
     double cashInHand() const;
+    // What payments allocated to each of the active firm's documents, built once per change of the
+    // payments; figures that need every party's balance at once start from it.
+    const AllocationIndex& allocations() const;
 
     // ---- Business figures (app_store_figures.cpp); cancelled documents never count
     double salesTotal(const std::optional<DateTime>& from = std::nullopt) const;
@@ -257,7 +260,6 @@ private:
 
     // The next number of a series of the active firm; moves its counter in memory only.
     QString takeSeriesNumber(const QString& seriesKey);
-    const AllocationIndex& allocations() const;
     MoneyRecords moneyRecords() const;
 
     // Everything saveDocument does but saving and notifying, for operations that store several

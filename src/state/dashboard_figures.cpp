@@ -162,7 +162,7 @@ Overview gather(const AppStore& store, Period period, const DateTime& now) {
     const Documents& docs = documents.rows();
 
     // One balance per party from one pass over the books, for the totals and the reminders alike.
-    const AllocationIndex allocations(payments.rows());
+    const AllocationIndex& allocations = store.allocations();
     const auto balances = PartyBooks::balances(parties.rows(), docs, payments.rows(), allocations);
     for (const auto& p : parties) {
         const double b = balances.value(p->id);

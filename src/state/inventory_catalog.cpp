@@ -88,9 +88,12 @@ QString godownSubtitle(const Godown& godown, const GodownFigures& figures) {
            whole(figures.units) + QStringLiteral(" units");
 }
 
+QString movementHead(const StockAdjustment& adjustment) {
+    return adjustment.type.toUpper() + QLatin1Char(' ') + whole(adjustment.qty) + QStringLiteral(" • ");
+}
+
 QString movementTitle(const StockAdjustment& adjustment, const InventoryItem* item) {
-    return adjustment.type.toUpper() + QLatin1Char(' ') + whole(adjustment.qty) + QStringLiteral(" • ") +
-           (item ? item->name : adjustment.itemId);
+    return movementHead(adjustment) + (item ? item->name : adjustment.itemId);
 }
 
 QString movementSubtitle(const StockAdjustment& adjustment) {

@@ -53,6 +53,8 @@ GodownFigures godownFigures(const QString& godownId, const Items& items);
 QString godownSubtitle(const Godown& godown, const GodownFigures& figures);
 
 // A movement row: "ADD 5 • Item name" (the item id when it was deleted) over date and reason.
+// The head is the title before the item's name.
+QString movementHead(const StockAdjustment& adjustment);
 QString movementTitle(const StockAdjustment& adjustment, const InventoryItem* item);
 QString movementSubtitle(const StockAdjustment& adjustment);
 

@@ -7,7 +7,7 @@
 
 // Finds the item a scanned or typed code names: the first item, in stored order, whose barcode
 // or item code equals the code without regard to case. The lookup table is built from one view
-// of the items and built again as soon as it is handed a different view, so it follows every
+// of the items and checked again as soon as it is handed a different view, so it follows every
 // change of the store without being told.
 class ItemCodeIndex {
 public:
@@ -15,6 +15,9 @@ public:
     RecordPtr<InventoryItem> find(const RecordView<InventoryItem>& items, const QString& code);
 
 private:
+    // True when every position holds the same codes, as after a sale that only moved stock: the
+    // table built for `before` then serves `after` as it is.
+    static bool sameCodes(const RecordView<InventoryItem>& before, const RecordView<InventoryItem>& after);
     void rebuild(const RecordView<InventoryItem>& items);
 
     // Held so that the rows it was built from stay alive: a newer view can never share their address.

@@ -29,6 +29,14 @@ public:
     const RecordPtr<T>& back() const { return rows_->back(); }
     const Rows& rows() const { return *rows_; }
 
+    // Whether both views hand out the very same list: what a list model asks before it resets.
+    // The store hands out the same list for as long as nothing in it changed, so this is the cheap
+    // "did my rows change" test; two equal lists built separately are not the same.
+    bool sameRows(const RecordView& other) const { return rows_ == other.rows_; }
+    // The list itself, to keep in a key of what a computed list was built from. Holding it keeps
+    // it alive, so a later list can never be mistaken for it at the same address.
+    std::shared_ptr<const void> identity() const { return rows_; }
+
 private:
     static std::shared_ptr<const Rows> none() {
         static const auto shared = std::make_shared<const Rows>();

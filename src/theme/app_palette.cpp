@@ -42,6 +42,7 @@ QColor AppPalette::muted(const QWidget* context) { return colors(isDark(context)
 QColor AppPalette::border(const QWidget* context) { return colors(isDark(context)).border; }
 QColor AppPalette::primaryAccent(const QWidget* context) { return colors(isDark(context)).primaryAccent; }
 QColor AppPalette::brandRed(const QWidget* context) { return colors(isDark(context)).brandRed; }
+QColor AppPalette::danger(const QWidget*) { return argb(0xFFBE123C); }
 
 QList<BoxShadow> AppPalette::cardShadow(const QWidget* context) { return cardShadow(isDark(context)); }
 

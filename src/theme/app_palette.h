@@ -44,6 +44,8 @@ public:
     static QColor border(const QWidget* context);
     static QColor primaryAccent(const QWidget* context);
     static QColor brandRed(const QWidget* context);
+    // The red of negative amounts, overdue and to-pay figures (0xFFBE123C in both themes).
+    static QColor danger(const QWidget* context);
 
     // Always exactly one shadow; callers add none of their own.
     static QList<BoxShadow> cardShadow(const QWidget* context);

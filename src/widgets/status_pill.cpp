@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 
 #include <cmath>
 
@@ -18,6 +19,14 @@ const QColor red = QColor::fromRgba(0xFFBE123C);
 const QColor blue = QColor::fromRgba(0xFF1D4FB8);
 
 QFont labelFont() { return AppTheme::font(11.5, 700); }
+
+// The deep pill colours read well on light pages only: on a dark page the text and icon are lifted
+// most of the way to white so that they keep their hue and stay legible.
+QColor inkOn(const QPainter& p, const QColor& color) {
+    const auto* widget = dynamic_cast<const QWidget*>(p.device());
+    if (!widget || !AppPalette::isDark(widget)) return color;
+    return AppPalette::lerp(color, Qt::white, 0.55);
+}
 
 QString capitalised(const QString& word) {
     if (word.isEmpty()) return QStringLiteral("Open");
@@ -56,32 +65,43 @@ StatusPill::StatusPill(const StatusPillLook& look, QWidget* parent) : QWidget(pa
     setAccessibleName(look_.label);
 }
 
-QSize StatusPill::sizeHint() const {
-    const QFontMetricsF fm(font());
-    qreal w = 2 * (padH + border) + fm.horizontalAdvance(look_.label);
-    if (look_.icon != AppIcon::None) w += iconSize + iconGap;
-    const qreal h = 2 * (padV + border) + std::max(fm.height(), look_.icon != AppIcon::None ? iconSize : 0.0);
+QFont StatusPill::pillFont() { return labelFont(); }
+
+QSize StatusPill::sizeFor(const StatusPillLook& look, const QFont& font) {
+    const QFontMetricsF fm(font);
+    qreal w = 2 * (padH + border) + fm.horizontalAdvance(look.label);
+    if (look.icon != AppIcon::None) w += iconSize + iconGap;
+    const qreal h = 2 * (padV + border) + std::max(fm.height(), look.icon != AppIcon::None ? iconSize : 0.0);
     return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
 }
 
+QSize StatusPill::sizeHint() const { return sizeFor(look_, font()); }
+
 void StatusPill::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paint(p, rect(), look_, font());
+}
+
+void StatusPill::paint(QPainter& p, const QRect& area, const StatusPillLook& look, const QFont& font) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal r = std::min(cornerRadius, box.height() / 2);
-    p.setPen(QPen(AppPalette::withOpacity(look_.color, 0.25), border));
-    p.setBrush(AppPalette::withOpacity(look_.color, 0.12));
+    p.setPen(QPen(AppPalette::withOpacity(look.color, 0.25), border));
+    p.setBrush(AppPalette::withOpacity(look.color, 0.12));
     p.drawRoundedRect(box, r, r);
 
-    qreal x = border + padH;
-    const QRectF content(x, 0, width() - 2 * x, height());
-    if (look_.icon != AppIcon::None) {
-        AppIcons::paint(p, look_.icon, QRectF(x, (height() - iconSize) / 2, iconSize, iconSize), look_.color);
+    qreal x = area.left() + border + padH;
+    const qreal right = area.right() + 1 - border - padH;
+    if (look.icon != AppIcon::None) {
+        AppIcons::paint(p, look.icon, QRectF(x, area.top() + (area.height() - iconSize) / 2, iconSize, iconSize),
+                        inkOn(p, look.color));
         x += iconSize + iconGap;
     }
-    p.setPen(look_.color);
-    p.setFont(font());
-    const QRectF textBox(x, 0, std::max<qreal>(0, content.right() - x), height());
+    p.setPen(inkOn(p, look.color));
+    p.setFont(font);
+    const QRectF textBox(x, area.top(), std::max<qreal>(0, right - x), area.height());
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(font()).elidedText(look_.label, Qt::ElideRight, textBox.width() + 0.5));
+               QFontMetricsF(font).elidedText(look.label, Qt::ElideRight, textBox.width() + 0.5));
+    p.restore();
 }

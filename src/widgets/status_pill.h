@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include "widgets/app_icon.h"
 
 // What a status pill shows: the word, its colour and the optional icon before it.
@@ -30,6 +32,12 @@ public:
     QString label() const { return look_.label; }
     QColor color() const { return look_.color; }
     AppIcon icon() const { return look_.icon; }
+
+    // The pill as the widget draws it, for delegates that draw pills in list cells.
+    static QSize sizeFor(const StatusPillLook& look, const QFont& font);
+    static void paint(QPainter& painter, const QRect& box, const StatusPillLook& look, const QFont& font);
+    // The font pills are drawn in.
+    static QFont pillFont();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

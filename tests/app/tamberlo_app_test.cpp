@@ -56,6 +56,23 @@ TEST(TamberloApp, ThemeToggleSetsTheStyleSheetInsteadOfAppending) {
     EXPECT_EQ(app.styleSheet(), light);
 }
 
+TEST(TamberloApp, TheLockOpensOnTheLastDigitOfThePin) {
+    TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
+    waitUntilLoaded(app.store());
+    app.store().skipOnboarding();
+    AppSettings s = app.store().settings();
+    s.lockPinEnabled = true;
+    s.lockPin = QStringLiteral("2468");
+    app.store().updateSettings(s);
+    auto* pin = app.pageView()->findChild<QLineEdit*>(QStringLiteral("lockPin"));
+    ASSERT_NE(pin, nullptr);
+    QTest::keyClicks(pin, QStringLiteral("246"));
+    EXPECT_EQ(app.page(), RootPage::Lock);
+    EXPECT_TRUE(app.pageView()->findChild<QLabel*>(QStringLiteral("lockMessage"))->text().isEmpty());
+    QTest::keyClicks(pin, QStringLiteral("8"));
+    EXPECT_EQ(app.page(), RootPage::Shell);
+}
+
 TEST(TamberloApp, TheLockAsksForThePinOnceAProcess) {
     TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
     waitUntilLoaded(app.store());

@@ -77,10 +77,24 @@ TEST(PdfPrintLayer, PortraitPdfPrintsOnPortraitA4AndJobNameDefaults) {
     EXPECT_EQ(printed.docName, "Document");
 }
 
+TEST(PdfPrintLayer, PrintToAPdfFileWritesTheDocumentsOwnBytes) {
+    const QByteArray pdf = pdfOfPages(2, {595.28, 841.89});
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    ASSERT_TRUE(preparePdfPrinter(pdf, "INV-101", printer));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("INV-101.pdf"));
+    EXPECT_EQ(deliverPdfToPrinter(pdf, printer), QString());
+    QFile written(dir.filePath("INV-101.pdf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), pdf) << "the file must be the document itself, not a picture of it";
+}
+
 TEST(PdfPrintLayer, BytesThatAreNoPdfAreRefusedWithAMessage) {
     QPrinter printer;
     EXPECT_FALSE(preparePdfPrinter("not a pdf", "Document", printer));
     EXPECT_FALSE(renderPdfOntoPrinter("not a pdf", printer).isEmpty());
+    EXPECT_FALSE(deliverPdfToPrinter("not a pdf", printer).isEmpty());
     DialogPdfPrintLayer layer;
     const PlatformReply reply = layer.printPdf("not a pdf", "Document", nullptr);
     EXPECT_EQ(reply.status, PlatformReply::Status::Error);

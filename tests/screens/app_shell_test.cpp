@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +274,11 @@ TEST_F(ShellTest, AddFirmRefusesABlankNameAndMakesTheNewFirmActive) {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("firmName"));
     auto* gstin = dialog->findChild<QLineEdit*>(QStringLiteral("firmGstin"));
     auto* create = dialog->findChild<QPushButton*>(QStringLiteral("createFirm"));
+    // Each field keeps a visible label once text is typed.
+    for (QLineEdit* field : {name, gstin}) {
+        const auto labels = dialog->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == field && l->isVisible(); }));
+    }
     name->setText(QStringLiteral("   "));
     QTest::mouseClick(create, Qt::LeftButton);
     settle();

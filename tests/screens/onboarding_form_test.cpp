@@ -32,6 +32,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CashCase{"leadingDot", ".5", 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OnboardingCapitals, NamesTakeACapitalAtEachWordAndTheGstinEveryLetter) {
+    struct Case {
+        const char* typed;
+        const char* words;
+        const char* letters;
+    };
+    for (const Case& c : {Case{"sri test traders", "Sri Test Traders", "SRI TEST TRADERS"},
+                          Case{"  two  spaces", "  Two  Spaces", "  TWO  SPACES"},
+                          Case{"mcDonald o'neil", "McDonald O'neil", "MCDONALD O'NEIL"},
+                          Case{"27aapfu0939f1zv", "27aapfu0939f1zv", "27AAPFU0939F1ZV"},
+                          Case{"", "", ""}}) {
+        EXPECT_EQ(OnboardingForm::capitalisedWords(QString::fromUtf8(c.typed)).toStdString(), c.words);
+        EXPECT_EQ(OnboardingForm::capitalisedLetters(QString::fromUtf8(c.typed)).toStdString(), c.letters);
+    }
+    EXPECT_EQ(OnboardingForm::capitalisedLetters(QStringLiteral("straße")).size(), 6);  // same length: the cursor stays
+}
+
 TEST(OnboardingValidation, BusinessNameOfBlanksIsRefused) {
     EXPECT_EQ(OnboardingForm::businessNameError(QStringLiteral("   ")), QStringLiteral("Enter your business name"));
     EXPECT_FALSE(OnboardingForm::businessNameError(QStringLiteral("Anu")).has_value());

@@ -104,26 +104,40 @@ TEST_F(OnboardingTest, SignInAndRestoreOpenTheirDialogs) {
     EXPECT_EQ(restores, std::vector<bool>{true});
 }
 
-TEST_F(OnboardingTest, PairsStackBelowTheirBreakpoint) {
-    host->resize(559, 1400);  // content 519 after the margins of 20
-    screen->resize(host->size());
-    settle();
-    EXPECT_FALSE(screen->pairsSideBySide());
-    EXPECT_TRUE(screen->restoreTextsBeside());  // 483 inside the card
+TEST_F(OnboardingTest, PairsStackBelowTheirBreakpointOfTheContentWidth) {
+    // Across widths where the page's scroll bar comes and goes, the pairs follow the content width alone.
+    bool saw519 = false, saw520 = false;
+    for (int width = 550; width <= 580; ++width) {
+        host->resize(width, 900);
+        screen->resize(host->size());
+        settle();
+        const int content = screen->contentWidth();
+        saw519 |= content == 519;
+        saw520 |= content == 520;
+        EXPECT_EQ(screen->pairsSideBySide(), content >= 520) << "window " << width << ", content " << content;
+        EXPECT_LT(content, width - 40) << "the scroll bar must count";
+    }
+    EXPECT_TRUE(saw519 && saw520);
     host->resize(480, 1600);
     screen->resize(host->size());
     settle();
     EXPECT_FALSE(screen->restoreTextsBeside());
     grabTo(*host, QStringLiteral("onboarding_narrow"));
-    host->resize(560, 1400);
-    screen->resize(host->size());
-    settle();
-    EXPECT_TRUE(screen->pairsSideBySide());
     AppTheme::applyTo(host.get(), AppTheme::dark());
     host->resize(900, 1200);
     screen->resize(host->size());
     settle();
+    EXPECT_TRUE(screen->pairsSideBySide());
     grabTo(*host, QStringLiteral("onboarding_dark"));
+}
+
+TEST_F(OnboardingTest, NamesAndGstinAreCapitalisedAsTyped) {
+    QTest::keyClicks(screen->businessNameField(), QStringLiteral("sri test traders"));
+    QTest::keyClicks(screen->ownerNameField(), QStringLiteral("anu rao"));
+    QTest::keyClicks(screen->gstinField(), QStringLiteral("29abcde1234f1z5"));
+    EXPECT_EQ(screen->businessNameField()->text(), "Sri Test Traders");
+    EXPECT_EQ(screen->ownerNameField()->text(), "Anu Rao");
+    EXPECT_EQ(screen->gstinField()->text(), "29ABCDE1234F1Z5");
 }
 
 }  // namespace

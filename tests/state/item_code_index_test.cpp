@@ -58,4 +58,18 @@ TEST(ItemCodeIndex, FollowsANewViewOfTheItems) {
     EXPECT_EQ(index.find(viewOf({}), "111"), nullptr);
 }
 
+TEST(ItemCodeIndex, AViewWhereOnlyStockMovedKeepsServingAndACodeChangeIsSeen) {
+    ItemCodeIndex index;
+    auto items = std::vector<InventoryItem>{coded("a", "111", "A"), coded("b", "222", "B")};
+    EXPECT_EQ(index.find(viewOf(items), "222")->id, "b");
+    items[1].currentStock = 7;  // a sale moved stock: new records, same codes
+    const auto afterSale = viewOf(items);
+    const auto found = index.find(afterSale, "222");
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(found->currentStock, 7);  // the record of the view asked, not the old one
+    items[0].itemCode = "222";  // now the first in stored order claims the code
+    EXPECT_EQ(index.find(viewOf(items), "222")->id, "a");
+    EXPECT_EQ(index.find(viewOf(items), "A"), nullptr);
+}
+
 }  // namespace

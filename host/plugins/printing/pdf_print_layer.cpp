@@ -7,6 +7,7 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +15,7 @@
 namespace {
 
 // Rasterising beyond this gains nothing on paper and costs memory on large pages.
-constexpr int kMaxRenderDpi = 300;
+constexpr int kMaxRenderDpi = 600;
 
 struct LoadedPdf {
     QBuffer buffer;
@@ -72,12 +73,22 @@ QString renderPdfOntoPrinter(const QByteArray& pdf, QPrinter& printer) {
     return {};
 }
 
+QString deliverPdfToPrinter(const QByteArray& pdf, QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return renderPdfOntoPrinter(pdf, printer);
+    if (!load(pdf)) return QStringLiteral("The document could not be read for printing.");
+    QSaveFile out(printer.outputFileName());
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
+        return QStringLiteral("Could not write %1: %2").arg(printer.outputFileName(), out.errorString());
+    return {};
+}
+
 PlatformReply DialogPdfPrintLayer::printPdf(const QByteArray& pdf, const QString& jobName, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     if (!preparePdfPrinter(pdf, jobName, printer)) return PlatformReply::failure(QStringLiteral("The document could not be read for printing."));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) return PlatformReply::ok(false);
-    const QString error = renderPdfOntoPrinter(pdf, printer);
+    const QString error = deliverPdfToPrinter(pdf, printer);
     if (!error.isEmpty()) return PlatformReply::failure(error);
     return PlatformReply::ok(true);
 }

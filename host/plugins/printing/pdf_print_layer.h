@@ -18,3 +18,7 @@ TAMBERLO_PLUGIN_EXPORT bool preparePdfPrinter(const QByteArray& pdf, const QStri
 // Renders every page onto the printer the caller set up; an empty text when all went out,
 // else what went wrong.
 TAMBERLO_PLUGIN_EXPORT QString renderPdfOntoPrinter(const QByteArray& pdf, QPrinter& printer);
+
+// What the print dialog's choice gets: a printer that writes a PDF file gets the document's own
+// bytes (its text stays text, and the file stays small); a real printer gets the rendered pages.
+TAMBERLO_PLUGIN_EXPORT QString deliverPdfToPrinter(const QByteArray& pdf, QPrinter& printer);

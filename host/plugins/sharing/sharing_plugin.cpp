@@ -38,7 +38,9 @@ void sharingPluginRegisterWithRegistrar(PluginRegistrar* registrar) {
         if (source.isEmpty() || !QFileInfo(source).isFile())
             return PlatformReply::failure(QStringLiteral("There is no file to share."));
         const QString subject = map.value(QStringLiteral("subject")).toString();
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // Documents when the user has one, else home; never the program's own folder.
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
         QWidget* parent = registrar->view() ? registrar->view()->window() : nullptr;
         const QString destination = QFileDialog::getSaveFileName(
             parent, subject.isEmpty() ? QStringLiteral("Save a copy") : subject,

@@ -36,20 +36,23 @@ void KpiGridLayout::setGeometry(const QRect& rect) {
 }
 
 int KpiGridLayout::place(const QRect& rect, bool apply) const {
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) shown.append(item);
     const int columns = DashboardLayout::kpiColumns(rect.width());
     const int cardWidth = DashboardLayout::kpiCardWidth(rect.width());
     int y = rect.top();
-    for (int start = 0; start < items_.size(); start += columns) {
+    for (int start = 0; start < shown.size(); start += columns) {
+        const int end = std::min<int>(start + columns, shown.size());
         int rowHeight = 0;
-        for (int i = start; i < std::min<int>(start + columns, items_.size()); ++i)
-            rowHeight = std::max(rowHeight, heightAt(items_[i], cardWidth));
+        for (int i = start; i < end; ++i) rowHeight = std::max(rowHeight, heightAt(shown[i], cardWidth));
         if (apply) {
-            for (int i = start; i < std::min<int>(start + columns, items_.size()); ++i) {
+            for (int i = start; i < end; ++i) {
                 const int x = rect.left() + (i - start) * (cardWidth + DashboardLayout::kpiSpacing);
-                items_[i]->setGeometry(QRect(x, y, cardWidth, rowHeight));
+                shown[i]->setGeometry(QRect(x, y, cardWidth, rowHeight));
             }
         }
-        y += rowHeight + (start + columns < items_.size() ? DashboardLayout::kpiSpacing : 0);
+        y += rowHeight + (end < shown.size() ? DashboardLayout::kpiSpacing : 0);
     }
     return y - rect.top();
 }

@@ -21,30 +21,10 @@ const Row& rowOf(const QModelIndex& index) {
 
 const QWidget* widgetOf(const QStyleOptionViewItem& option) { return option.widget; }
 
-// The pill look of the shared status pill, drawn into a row.
-QSize pillSize(const QString& label, AppIcon icon) {
-    const QFontMetricsF fm(AppTheme::font(11.5, 700));
-    const qreal w = 9 + (icon != AppIcon::None ? 12.5 + 4 : 0) + fm.horizontalAdvance(label) + 9;
-    return {int(std::ceil(w)), int(std::ceil(fm.height() + 8))};
-}
+QSize pillSize(const StatusPillLook& look) { return StatusPill::sizeFor(look, StatusPill::pillFont()); }
 
-void paintPill(QPainter& p, const QRect& box, const QString& label, const QColor& color, AppIcon icon) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF b = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal r = std::min<qreal>(20, b.height() / 2);
-    p.setPen(QPen(AppPalette::withOpacity(color, 0.25), 1));
-    p.setBrush(AppPalette::withOpacity(color, 0.12));
-    p.drawRoundedRect(b, r, r);
-    qreal x = box.left() + 9;
-    if (icon != AppIcon::None) {
-        AppIcons::paint(p, icon, QRectF(x, box.center().y() - 6.25 + 0.5, 12.5, 12.5), color);
-        x += 12.5 + 4;
-    }
-    p.setFont(AppTheme::font(11.5, 700));
-    p.setPen(color);
-    p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-    p.restore();
+void paintPill(QPainter& p, const QRect& box, const StatusPillLook& look) {
+    StatusPill::paint(p, box, look, StatusPill::pillFont());
 }
 
 void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& color,
@@ -90,6 +70,7 @@ FittedListView::FittedListView(QWidget* parent) : QListView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
+    setUniformItemSizes(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -189,8 +170,7 @@ RecentGeometry recentGeometry(const QRect& r, const RecentRow& row) {
     g.badge = QRect(r.left() + 4, midY - 18, 36, 36);
     g.print = QRect(r.right() - 4 - 32, midY - 16, 32, 32);
     const QFontMetricsF am(tabularFont(13.5, 800));
-    const auto look = StatusPill::lookForDocStatus(row.status, row.overdue);
-    const QSize pill = pillSize(look.label, look.icon);
+    const QSize pill = pillSize(StatusPill::lookForDocStatus(row.status, row.overdue));
     const int column = int(std::ceil(std::max<qreal>(am.horizontalAdvance(row.amount), pill.width())));
     const int colRight = g.print.left() - 8;
     const int amountH = int(std::ceil(am.height()));
@@ -236,8 +216,7 @@ void RecentRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     drawText(*p, QRectF(g.text.left(), top + th + 3, g.text.width(), sh), row.subtitle, subFont, AppPalette::muted(w));
 
     drawText(*p, g.amount, row.amount, tabularFont(13.5, 800), AppPalette::text(w), Qt::AlignRight | Qt::AlignVCenter);
-    const auto look = StatusPill::lookForDocStatus(row.status, row.overdue);
-    paintPill(*p, g.pill, look.label, look.color, look.icon);
+    paintPill(*p, g.pill, StatusPill::lookForDocStatus(row.status, row.overdue));
 
     if (option.state.testFlag(QStyle::State_MouseOver)) {
         p->setPen(Qt::NoPen);
@@ -330,11 +309,12 @@ void LowStockRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->save();
     paintRowHighlight(*p, option, r, 8);
     const QColor amber = DashboardColors::argb(DashboardColors::amber);
-    const QSize pill = pillSize(row.left, AppIcon::None);
+    const StatusPillLook look{row.left, amber, AppIcon::None};
+    const QSize pill = pillSize(look);
     const QRect pillBox(r.right() - 4 - pill.width(), r.center().y() - pill.height() / 2, pill.width(), pill.height());
     drawText(*p, QRectF(r.left() + 4, r.top(), pillBox.left() - 8 - r.left() - 4, r.height()), row.name,
              AppTheme::font(12.5), AppPalette::text(w));
-    paintPill(*p, pillBox, row.left, amber, AppIcon::None);
+    paintPill(*p, pillBox, look);
     p->restore();
 }
 

@@ -16,7 +16,10 @@ public:
     using TextOf = QString (*)(const Row&);
     DashboardRowsModel(TextOf text, QObject* parent) : QAbstractListModel(parent), text_(text) {}
 
+    // Resets only when the rows changed, so that a refresh with nothing new keeps the view's
+    // current row and scroll position.
     void setRows(std::vector<Row> rows) {
+        if (rows == rows_) return;
         beginResetModel();
         rows_ = std::move(rows);
         endResetModel();

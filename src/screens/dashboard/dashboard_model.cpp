@@ -69,6 +69,8 @@ void DashboardModel::refresh(const DateTime& now) { overview_ = DashboardFigures
 
 bool DashboardModel::offers(DashboardAction action) const { return mayUse_(permissionKeyFor(action)); }
 
+bool DashboardModel::showsProfit() const { return mayUse_(PermissionKey::ViewProfit); }
+
 QString DashboardModel::firmName() const { return store_.activeFirm()->name; }
 
 QString DashboardModel::bannerSubtitle() const {

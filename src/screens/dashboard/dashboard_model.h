@@ -63,6 +63,7 @@ struct RecentRow {
     QString status;
     bool overdue = false;
     bool saleFamily = true;
+    bool operator==(const RecentRow&) const = default;
 };
 
 // One party to collect from.
@@ -71,12 +72,14 @@ struct CollectRow {
     QString name;
     QString pending;  // "Pending: ₹1,200.00"
     double balance = 0;
+    bool operator==(const CollectRow&) const = default;
 };
 
 // One low-stock item.
 struct LowStockRow {
     QString name;
     QString left;  // "2 left": the stock cut to a whole number
+    bool operator==(const LowStockRow&) const = default;
 };
 
 // One category tile.
@@ -86,6 +89,7 @@ struct CategoryTile {
     QString stock;  // "40 units in stock"
     double fill = 0.05;
     QColor color;
+    bool operator==(const CategoryTile&) const = default;
 };
 
 // What the dashboard shows for the chosen period, from the store at one moment. The screen
@@ -105,6 +109,8 @@ public:
     const DashboardFigures::Overview& overview() const { return overview_; }
 
     bool offers(DashboardAction action) const;
+    // The net profit card shows only to a member who may see profit.
+    bool showsProfit() const;
 
     QString firmName() const;
     // The tagline, " • ", the item count, " Items" and " Live".

@@ -358,6 +358,26 @@ void DashboardScreen::refresh() {
     refreshCharts();
     refreshActivity();
     refreshPulse();
+    orderTabs();
+}
+
+void DashboardScreen::orderTabs() {
+    std::vector<QWidget*> chain(chips_.begin(), chips_.end());
+    for (const auto& q : quickActions())
+        if (auto* b = quickActionButton(q.action)) chain.push_back(b);
+    chain.push_back(findChild<QPushButton*>(QStringLiteral("viewAllButton")));
+    chain.push_back(recentList_);
+    chain.push_back(collectList_);
+    chain.push_back(lowStockList_);
+    chain.push_back(pulseHeader_ ? pulseHeader_->trailing() : nullptr);
+    chain.push_back(pulseList_);
+    if (auto* empty = qobject_cast<EmptyStateView*>(pulseEmpty_)) chain.push_back(empty->actionButton());
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void DashboardScreen::refreshBanner() {
@@ -403,10 +423,10 @@ void DashboardScreen::refreshKpis() {
         } else {
             grid->addWidget(card);
         }
-        card->show();
         kpis_[i] = card;
         kpiSpecs_[i] = s;
     }
+    for (std::size_t i = 0; i < kpis_.size(); ++i) kpis_[i]->setVisible(i != 4 || model_.showsProfit());
 }
 
 void DashboardScreen::refreshCharts() {

@@ -70,6 +70,8 @@ private:
     void refreshCharts();
     void refreshActivity();
     void refreshPulse();
+    // Top to bottom, whatever was made last: chips, actions, then the cards' controls.
+    void orderTabs();
 
     AppStore& store_;
     Navigate onNavigate_;

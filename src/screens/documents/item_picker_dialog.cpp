@@ -13,6 +13,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "utils/app_formatters.h"
+#include "widgets/app_icon.h"
 
 ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPurchasePrice,
                                    std::function<void(const InventoryItem&)> onPick, QWidget* parent)
@@ -24,7 +25,12 @@ ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPur
     column->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("📖  Item Catalog (%1)").arg(items_.size()));
+    // The book sign is painted: an emoji needs a font this machine may not have.
+    auto* sign = new QLabel;
+    sign->setPixmap(AppIcons::icon(AppIcon::Book, AppPalette::primaryAccent(this), 24).pixmap(24, 24));
+    titleRow->addWidget(sign);
+    auto* title = new QLabel(QStringLiteral("Item Catalog (%1)").arg(items_.size()));
+    title->setObjectName(QStringLiteral("pickerTitle"));
     title->setFont(AppTheme::font(18, 800));
     titleRow->addWidget(title, 1);
     auto* close = new QPushButton(QStringLiteral("✕"));

@@ -5,6 +5,7 @@
 #include "screens/inventory/app_store_inventory_backend.h"
 #include "state/inventory_catalog.h"
 #include "state/permissions.h"
+#include "state/permissions.h"
 #include "utils/clock.h"
 #include "utils/id_source.h"
 #include "utils/money.h"

@@ -1,4 +1,4 @@
+#include "screens/inventory/items_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createInventoryModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createInventoryModule(AppStore& store, QWidget* parent) { return createItemsScreen(store, parent); }

@@ -107,7 +107,8 @@ protected:
             p.drawEllipse(circle.adjusted(-4, -4, 4, 4));
         }
         p.setBrush(color);
-        p.setPen(isChecked() ? QPen(Qt::white, 2.5) : Qt::NoPen);
+        // Every swatch keeps a ring in the page's border colour, so a dark accent stays visible on a dark panel.
+        p.setPen(isChecked() ? QPen(Qt::white, 2.5) : QPen(AppPalette::border(this), 1.5));
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
         if (isChecked()) {
             QPen tick(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -445,7 +446,7 @@ void InvoicePreviewSheet::placeBody() {
         side_->setMinimumWidth(0);
         side_->setMaximumWidth(QWIDGETSIZE_MAX);
         tabs_->addTab(surfaceHolder_, QStringLiteral("PDF Preview"));
-        tabs_->addTab(side_, QStringLiteral("Theme & E-Invoice"));
+        tabs_->addTab(side_, QStringLiteral("Theme && E-Invoice"));  // "&" alone would mark a mnemonic
         tabs_->setCurrentIndex(0);
     }
     body_->setVisible(wide_);

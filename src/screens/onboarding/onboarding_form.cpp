@@ -80,3 +80,23 @@ OnboardingDetails OnboardingForm::details(const Texts& t) {
     d.upiId = t.upiId.trimmed();
     return d;
 }
+
+QString OnboardingForm::capitalisedWords(const QString& text) {
+    QString out = text;
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else {
+            if (wordStart) c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return out;
+}
+
+QString OnboardingForm::capitalisedLetters(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) c = c.toUpper();
+    return out;
+}

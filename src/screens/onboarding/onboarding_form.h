@@ -28,6 +28,11 @@ public:
         QString state = defaultState;
     };
 
+    // What the name and GSTIN fields make of the text as it is typed; both keep its length, so the
+    // cursor stays where it was.
+    static QString capitalisedWords(const QString& text);    // the first letter of each word
+    static QString capitalisedLetters(const QString& text);  // every letter
+
     static const QStringList& businessTypes();
     // The state names of the GST table without duplicates, in plain character-code order.
     static QStringList stateNames();

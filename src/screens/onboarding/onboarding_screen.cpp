@@ -162,6 +162,9 @@ void OnboardingScreen::buildUi() {
     centre->addWidget(content_, 100);
     centre->addStretch();
     scroll->setWidget(page);
+    // The breakpoints follow the room inside the scrolled page, so a scroll bar's width counts.
+    viewport_ = scroll->viewport();
+    viewport_->installEventFilter(this);
 
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -280,6 +283,19 @@ void OnboardingScreen::buildUi() {
     connect(start_, &QPushButton::clicked, this, &OnboardingScreen::submit);
     connect(skip_, &QPushButton::clicked, this, [this] { store_.skipOnboarding(); });
     connect(gstin_, &QLineEdit::textChanged, this, &OnboardingScreen::onGstinChanged);
+    // Names take a capital at each word and the GSTIN capital letters, as they are typed.
+    const auto capitalise = [](QLineEdit* field, QString (*rule)(const QString&)) {
+        connect(field, &QLineEdit::textEdited, field, [field, rule](const QString& text) {
+            const QString shaped = rule(text);
+            if (shaped == text) return;
+            const int cursor = field->cursorPosition();
+            field->setText(shaped);
+            field->setCursorPosition(cursor);
+        });
+    };
+    capitalise(businessName_, &OnboardingForm::capitalisedWords);
+    capitalise(ownerName_, &OnboardingForm::capitalisedWords);
+    capitalise(gstin_, &OnboardingForm::capitalisedLetters);
     connect(state_, &QComboBox::currentTextChanged, this, [this](const QString& s) {
         if (!s.isEmpty()) selectedState_ = s;
     });
@@ -301,9 +317,14 @@ void OnboardingScreen::setBusy(bool busy) {
     refresh();
 }
 
-void OnboardingScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int contentWidth = std::min(maxContentWidth, event->size().width() - 40);
+bool OnboardingScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) arrangeFor(static_cast<QResizeEvent*>(event)->size().width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void OnboardingScreen::arrangeFor(int viewportWidth) {
+    const int contentWidth = std::min(maxContentWidth, viewportWidth - 40);
+    contentWidth_ = contentWidth;
     const bool side = contentWidth >= pairBreakpoint;
     if (side != sideBySide_) arrangePairs(side);
     // The card's own padding is inside its width.

@@ -39,16 +39,19 @@ public:
     QLabel* emailMessage() const { return emailError_; }
     bool pairsSideBySide() const { return sideBySide_; }
     bool restoreTextsBeside() const { return restoreWide_; }
+    // The width the form's columns have: inside the scrolled page, its scroll bar and margins excluded.
+    int contentWidth() const { return contentWidth_; }
 
     void submit();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildUi();
     void refresh();
     void setBusy(bool busy);
+    void arrangeFor(int viewportWidth);
     void arrangePairs(bool sideBySide);
     void arrangeRestoreCard(bool wide);
     void onGstinChanged(const QString& text);
@@ -60,6 +63,8 @@ private:
     bool busy_ = false;
     bool sideBySide_ = true;
     bool restoreWide_ = true;
+    int contentWidth_ = 0;
+    QWidget* viewport_ = nullptr;
 
     QWidget* content_ = nullptr;
     QLineEdit* businessName_ = nullptr;

@@ -1,4 +1,4 @@
+#include "screens/parties/parties_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createPartiesModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createPartiesModule(AppStore& store, QWidget* parent) { return new PartiesScreen(store, parent); }

@@ -1,6 +1,7 @@
 #include "screens/pos/pos_model.h"
 
 #include <algorithm>
+#include <QSet>
 #include <cmath>
 
 #include "utils/app_formatters.h"
@@ -38,13 +39,14 @@ PosModel::PosModel(PosBackend& backend) : backend_(backend) {
 // ---- Catalogue
 
 std::vector<RecordPtr<InventoryItem>> PosModel::visibleItems() const {
-    const QString needle = search_.toLower();
+    const QString& needle = search_;
     const bool anyCategory = category_ == allCategories;
+    constexpr auto anyCase = Qt::CaseInsensitive;
     std::vector<RecordPtr<InventoryItem>> rows;
     for (const auto& item : backend_.items()) {
         if (!anyCategory && item->category.trimmed() != category_) continue;
-        if (!needle.isEmpty() && !item->name.toLower().contains(needle) && !item->itemCode.toLower().contains(needle) &&
-            !item->barcode.toLower().contains(needle))
+        if (!needle.isEmpty() && !item->name.contains(needle, anyCase) && !item->itemCode.contains(needle, anyCase) &&
+            !item->barcode.contains(needle, anyCase))
             continue;
         rows.push_back(item);
     }
@@ -52,14 +54,14 @@ std::vector<RecordPtr<InventoryItem>> PosModel::visibleItems() const {
 }
 
 QStringList PosModel::categories() const {
-    QStringList names;
+    QSet<QString> distinct;
     for (const auto& item : backend_.items()) {
         const QString name = item->category.trimmed();
-        if (!name.isEmpty()) names.push_back(name);
+        if (!name.isEmpty()) distinct.insert(name);
     }
+    QStringList names(distinct.begin(), distinct.end());
     // By character code, as a plain string comparison orders them.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

@@ -204,8 +204,20 @@ ModalOverlay* AddFirmDialog::open(QWidget* shell, AppStore& store) {
     dialog->content()->setSpacing(0);
     dialog->content()->addWidget(title);
     dialog->content()->addSpacing(16);
+    // Labels stay above the fields: a placeholder alone is gone once text is typed.
+    const auto fieldLabel = [dialog](const QString& text, QLineEdit* field) {
+        auto* label = new QLabel(text, dialog->panel());
+        label->setProperty("tone", "muted");
+        label->setFont(AppTheme::font(12.5, 700));
+        label->setBuddy(field);
+        return label;
+    };
+    dialog->content()->addWidget(fieldLabel(QStringLiteral("Firm Name *"), name));
+    dialog->content()->addSpacing(4);
     dialog->content()->addWidget(name);
     dialog->content()->addSpacing(10);
+    dialog->content()->addWidget(fieldLabel(QStringLiteral("GSTIN (Optional)"), gstin));
+    dialog->content()->addSpacing(4);
     dialog->content()->addWidget(gstin);
     dialog->content()->addSpacing(20);
     dialog->content()->addLayout(actions);

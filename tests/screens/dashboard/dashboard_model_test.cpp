@@ -213,4 +213,6 @@ TEST_F(DashboardModelTest, ActionsWithoutTheKeyAreNotOffered) {
         EXPECT_EQ(biller.offers(q.action), q.action == DashboardAction::PosQuickBill) << q.label.toStdString();
     }
     EXPECT_FALSE(biller.offers(DashboardAction::Collect));
+    EXPECT_TRUE(everything.showsProfit());
+    EXPECT_FALSE(biller.showsProfit());
 }

@@ -15,6 +15,7 @@
 #include "screens/screen_test_store.h"
 #include "models/staff_member.h"
 #include "screens/shell/app_shell.h"
+#include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/charts/glass_kpi_card.h"
 #include "widgets/empty_state_view.h"
@@ -24,6 +25,14 @@
 using DashboardFigures::Period;
 
 namespace {
+// The page alone on the background the shell paints under it.
+void pictureOf(QWidget& page, const QString& name) {
+    QPixmap picture(page.size());
+    picture.fill(AppPalette::bg(&page));
+    page.render(&picture);
+    picture.save(screenGalleryDir() + QLatin1Char('/') + name + ".png");
+}
+
 class DashboardScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,8 +107,19 @@ TEST_F(DashboardScreenTest, Pictures) {
             const int h = s->page()->heightForWidth(width);
             s->resize(width, h > 0 ? h : 2400);
             settle();
-            grabTo(*s->page(), QStringLiteral("dashboard_page_%1_%2").arg(width).arg(dark ? "dark" : "light"));
+            pictureOf(*s->page(), QStringLiteral("dashboard_page_%1_%2").arg(width).arg(dark ? "dark" : "light"));
         }
+    }
+    // A new firm: every empty state.
+    ASSERT_TRUE(store->importBackupJson(dashboard_fixture::books(true)));
+    for (bool dark : {false, true}) {
+        auto s = screen();
+        AppTheme::applyTo(s.get(), dark ? AppTheme::dark() : AppTheme::light());
+        s->resize(1000, 900);
+        settle();
+        s->resize(1000, s->page()->heightForWidth(1000));
+        settle();
+        pictureOf(*s->page(), QStringLiteral("dashboard_new_firm_%1").arg(dark ? "dark" : "light"));
     }
 }
 
@@ -278,4 +298,22 @@ TEST_F(DashboardScreenTest, ActionsFollowTheActiveMember) {
     EXPECT_TRUE(s->quickActionButton(DashboardAction::PosQuickBill));
     auto* delegate = qobject_cast<CollectRowDelegate*>(s->collectList()->itemDelegate());
     EXPECT_FALSE(delegate->collectOffered());
+    // Profit is for members who may see it.
+    EXPECT_FALSE(s->kpiCards()[4]->isVisible());
+    EXPECT_TRUE(s->kpiCards()[5]->isVisible());
+}
+
+TEST_F(DashboardScreenTest, TabRunsFromTheChipsThroughTheActionsToTheLists) {
+    auto s = screen();
+    s->periodChip(Period::AllTime)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->quickActionButton(DashboardAction::NewSaleInvoice));
+    for (int i = 0; i < 6; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->findChild<QPushButton*>("viewAllButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s->recentList());
+    // Space on a chip chooses its period.
+    s->periodChip(Period::Today)->setFocus();
+    QTest::keyClick(s->periodChip(Period::Today), Qt::Key_Space);
+    EXPECT_EQ(s->model().period(), Period::Today);
 }

@@ -101,7 +101,7 @@ TEST_F(InvoicePreviewSheetTest, NarrowWindowShowsTabsWithThePdfFirst) {
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "PDF Preview");
-    EXPECT_EQ(tabs->tabText(1), "Theme & E-Invoice");
+    EXPECT_EQ(tabs->tabText(1), "Theme && E-Invoice");  // shown as "Theme & E-Invoice", not as a mnemonic
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(child<QToolButton>(sheet, "copyShareNarrow")->toolTip(), "Copy Share Msg");
     sheet.setWide(true);

@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"AllCash", "278", "0", true, 278, 0},
                       SplitCase{"PaiseAddUp", "100.25", "177.75", true, 100.25, 177.75},
                       SplitCase{"UnreadableCountsZero", "278", "abc", true, 278, 0},
-                      SplitCase{"ThePartsOwn300AndNothing", "300", "0", false, 0, 0},
+                      SplitCase{"ThreeHundredCashAndNothingElse", "300", "0", false, 0, 0},
                       SplitCase{"Short", "200", "77", false, 0, 0},
                       SplitCase{"BothZero", "0", "0", false, 0, 0},
                       SplitCase{"NegativeShare", "300", "-22", false, 0, 0},

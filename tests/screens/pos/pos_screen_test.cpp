@@ -341,6 +341,20 @@ TEST_F(PosScreenTest, AMemberWithoutTheBillingKeyIsNotOfferedTheCheckout) {
     EXPECT_TRUE(bills().empty());
 }
 
+TEST_F(PosScreenTest, ChosenInTheShellTheCounterWaitsOnTheScanField) {
+    stockTheShop(*store);
+    auto* shell = new AppShell(*store, host.get());
+    shell->resize(host->size());
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    store->setNavIndex(navIndexOf(ModuleId::Pos));
+    settle();
+    auto* screen = shell->findChild<PosScreen*>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(QApplication::focusWidget(), named<QLineEdit>(screen, "posSearch"));
+}
+
 // ---- Pictures in the shell
 
 struct PictureCase {
