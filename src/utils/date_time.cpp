@@ -4,7 +4,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 
 namespace {
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
@@ -94,13 +96,25 @@ qint64 localOffsetMicros(qint64 utcMicros) {
     constexpr std::size_t kSpans = 16;
     thread_local OffsetSpan spans[kSpans] = {};
     thread_local std::size_t used = 0, next = 0, last = 0;
+    // A zone set after a span was remembered (as a test does at its start) makes them all stale.
+    thread_local const char* zoneSetting = nullptr;
+    if (const char* now = std::getenv("TZ"); now != zoneSetting) {
+        zoneSetting = now;
+        used = next = last = 0;
+    }
     if (used > 0 && utcMicros >= spans[last].from && utcMicros < spans[last].to) return spans[last].offset;
     for (std::size_t i = 0; i < used; ++i)
         if (utcMicros >= spans[i].from && utcMicros < spans[i].to) {
             last = i;
             return spans[i].offset;
         }
-    const OffsetSpan span = spanAround(utcMicros);
+    // The zone rules are asked one thread at a time: this is rare, and keeps their own caches
+    // out of races while every core opens the books.
+    static std::mutex rules;
+    const OffsetSpan span = [&] {
+        std::lock_guard<std::mutex> lock(rules);
+        return spanAround(utcMicros);
+    }();
     spans[next] = span;
     last = next;
     next = (next + 1) % kSpans;
