@@ -17,8 +17,10 @@
 #include "platform/memory_preferences_store.h"
 #include "platform/one_shot_timer.h"
 #include "screens/common/record_table_model.h"
+#include "screens/common/report_table_model.h"
 #include "screens/common/table_filter_proxy.h"
 #include "state/app_store.h"
+#include "state/reports/report_catalog.h"
 #include "state/offline_sync_service.h"
 #include "state/snapshot.h"
 #include "theme/app_theme.h"
@@ -34,6 +36,7 @@ double millisOf(const std::function<void()>& work) {
 }
 
 void report(const char* what, double ms) { std::printf("%-60s %10.3f ms\n", what, ms); }
+void report_(const QByteArray& what, double ms) { report(what.constData(), ms); }
 
 using Doc = BusinessDocument;
 enum Column { NumberCol, DateCol, KindCol, PartyCol, TotalCol, StatusCol };
@@ -174,5 +177,21 @@ int main(int argc, char** argv) {
         report("  of which the list's reset, sorted and searched", listShare());
     }
     std::printf("%-60s %10d\n", "model resets", resets);
+
+    // The two built reports over the same books, all time: computation, CSV text, table model.
+    for (const ReportId id : {ReportId::saleReport, ReportId::dayBook}) {
+        const auto& report = ReportCatalog::of(id);
+        ReportTable table;
+        const QByteArray name = report.title.toUtf8();
+        const double computed = millisOf([&] {
+            table = ReportCatalog::run(report, ReportBooks::of(store),
+                                       ReportQuery::of(report.title, ReportPeriod::allTime, AppClock::now()));
+        });
+        std::printf("%-60s %10.3f ms (%zu rows)\n", (name + ": compute").constData(), computed, table.rows.size());
+        report_(name + ": CSV text", millisOf([&] { (void)reportCsv(table); }));
+        ReportTableModel reportModel;
+        reportModel.setRowLimit(150);
+        report_(name + ": table model (150 rows shown)", millisOf([&] { reportModel.setTable(table); }));
+    }
     return 0;
 }

@@ -296,6 +296,10 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         " { border: %1 solid %2; padding: %3 %4; }\n")
              .arg(px(t.input.focusedBorderWidth), css(t.input.focusedBorder), px(t.input.paddingV - focusInset),
                   px(t.input.paddingH - focusInset));
+    // A number field whose text does not read as a number.
+    s += QStringLiteral("QLineEdit[invalid=\"true\"] { border: %1 solid %2; padding: %3 %4; }\n")
+             .arg(px(t.input.focusedBorderWidth), css(t.scheme.error), px(t.input.paddingV - focusInset),
+                  px(t.input.paddingH - focusInset));
     s += QStringLiteral("QComboBox::drop-down { background: transparent; border: none; width: 28px; }\n");
     const QString arrow = arrowImage(p.muted);
     if (!arrow.isEmpty())

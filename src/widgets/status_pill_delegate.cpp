@@ -31,6 +31,7 @@ void StatusPillDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const StatusPillLook look = lookOf(index);
     const QFont font = StatusPill::pillFont();
     const QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+    if (area.width() <= 0 || area.height() <= 0) return;
     QSize size = StatusPill::sizeFor(look, font);
     size.setWidth(std::min(size.width(), area.width()));
     size.setHeight(std::min(size.height(), area.height()));

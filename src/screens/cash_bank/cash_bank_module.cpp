@@ -1,4 +1,4 @@
+#include "screens/cash_bank/cash_bank_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createCashBankModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createCashBankModule(AppStore& store, QWidget* parent) { return new CashBankScreen(store, parent); }

@@ -33,6 +33,65 @@ QSizeF badgeSize() {
 }
 constexpr qreal badgeGap = 10;
 constexpr qreal checkWidth = 16;
+
+// The heading with the chips at its right when both fit the width, else the chips wrapped
+// below it as one group.
+class HeadingRowLayout : public QLayout {
+public:
+    static constexpr int gapBeside = 16;
+    static constexpr int gapBelow = 12;
+
+    HeadingRowLayout(QWidget* parent, QWidget* heading, QWidget* chips) : QLayout(parent) {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(heading);
+        addWidget(chips);
+    }
+    ~HeadingRowLayout() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    int count() const override { return int(items_.size()); }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override {
+        if (items_.size() < 2) return {};
+        const QSize a = items_[0]->sizeHint(), b = items_[1]->sizeHint();
+        return {a.width() + gapBeside + b.width(), std::max(a.height(), b.height())};
+    }
+    QSize minimumSize() const override { return {120, 0}; }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    int place(const QRect& r, bool apply) const {
+        if (items_.size() < 2) return 0;
+        QLayoutItem* heading = items_[0];
+        QLayoutItem* chips = items_[1];
+        const QSize h = heading->sizeHint();
+        const int chipsWidth = chips->sizeHint().width();
+        if (h.width() + gapBeside + chipsWidth <= r.width()) {
+            const int ch = chips->heightForWidth(chipsWidth);
+            const int rowHeight = std::max(h.height(), ch);
+            if (apply) {
+                heading->setGeometry(QRect(r.left(), r.top() + (rowHeight - h.height()) / 2, h.width(), h.height()));
+                chips->setGeometry(QRect(r.left() + h.width() + gapBeside, r.top() + (rowHeight - ch) / 2, chipsWidth, ch));
+            }
+            return rowHeight;
+        }
+        const int ch = chips->heightForWidth(r.width());
+        if (apply) {
+            heading->setGeometry(QRect(r.left(), r.top(), std::min(h.width(), r.width()), h.height()));
+            chips->setGeometry(QRect(r.left(), r.top() + h.height() + gapBelow, r.width(), ch));
+        }
+        return h.height() + gapBelow + ch;
+    }
+    QList<QLayoutItem*> items_;
+};
 }  // namespace
 
 // ---- BannerButton
@@ -164,7 +223,10 @@ void BannerButton::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawPath(mark);
         }
-        textBox.setLeft(left + checkWidth + 4);
+        // Unchosen, the text sits in the middle; chosen, it moves over for the check mark.
+        const qreal textWidth = QFontMetricsF(labelFont()).horizontalAdvance(text());
+        const qreal centred = (width() - textWidth) / 2;
+        textBox.setLeft(centred + (left + checkWidth + 4 - centred) * selected_);
         p.setPen(label);
         p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
         return;
@@ -236,12 +298,13 @@ DashboardBanner::DashboardBanner(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
-    chips_ = new QWidget(this);
-    auto* top = new FlowLayout(chips_, 8, 10);
-    top->setContentsMargins(0, 0, 0, 0);
-    heading_ = new BannerHeading(chips_);
-    top->addWidget(heading_);
-    column->addWidget(chips_);
+    auto* top = new QWidget(this);
+    heading_ = new BannerHeading(top);
+    chips_ = new QWidget(top);
+    auto* chips = new FlowLayout(chips_, 8, 8);
+    chips->setContentsMargins(0, 0, 0, 0);
+    new HeadingRowLayout(top, heading_, chips_);
+    column->addWidget(top);
     actions_ = new QWidget(this);
     auto* actions = new FlowLayout(actions_, 10, 10);
     actions->setContentsMargins(0, 0, 0, 0);

@@ -264,14 +264,18 @@ void DashboardScreen::buildActivity(QVBoxLayout* page) {
     auto* heading = new TextLine(AppTheme::font(12.5, 700), argb(DashboardColors::amber));
     heading->setObjectName(QStringLiteral("lowStockHeading"));
     lowStockHeading_ = heading;
-    alerts->addSpacing(8);
-    alerts->addWidget(lowStockHeading_);
-    alerts->addSpacing(6);
+    // Heading and rows show together, 8 below the rows above them.
+    lowStockBlock_ = new QWidget;
+    auto* block = new QVBoxLayout(lowStockBlock_);
+    block->setContentsMargins(0, 8, 0, 0);
+    block->setSpacing(6);
+    block->addWidget(lowStockHeading_);
     lowStockList_ = new FittedListView;
     lowStockList_->setObjectName(QStringLiteral("lowStockList"));
     lowStockList_->setModel(new LowStockRowsModel(&lowStockRowText, lowStockList_));
     lowStockList_->setItemDelegate(new LowStockRowDelegate(lowStockList_));
-    alerts->addWidget(lowStockList_);
+    block->addWidget(lowStockList_);
+    alerts->addWidget(lowStockBlock_);
     page->addWidget(pair);
 }
 
@@ -475,8 +479,7 @@ void DashboardScreen::refreshActivity() {
 
     auto low = model_.lowStockRows();
     static_cast<TextLine*>(lowStockHeading_)->setText(model_.lowStockHeading());
-    lowStockHeading_->setVisible(!low.empty());
-    lowStockList_->setVisible(!low.empty());
+    lowStockBlock_->setVisible(!low.empty());
     static_cast<LowStockRowsModel*>(lowStockList_->model())->setRows(std::move(low));
     lowStockList_->fit();
 }

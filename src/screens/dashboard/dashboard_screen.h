@@ -96,6 +96,7 @@ private:
     QWidget* healthy_ = nullptr;
     FittedListView* collectList_ = nullptr;
     CollectRowDelegate* collectDelegate_ = nullptr;
+    QWidget* lowStockBlock_ = nullptr;
     QWidget* lowStockHeading_ = nullptr;
     FittedListView* lowStockList_ = nullptr;
     PremiumCard* pulseCard_ = nullptr;

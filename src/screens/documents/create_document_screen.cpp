@@ -1,5 +1,7 @@
 #include "screens/documents/create_document_screen.h"
 
+#include <QStyle>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -64,6 +66,30 @@ QWidget* labelled(const QString& label, QWidget* input, int width) {
 
 QWidget* card(QLayout* content) { return new PremiumCard(content); }
 
+// Shows whether a number field's text reads, with the hint while it does not.
+void markNumberField(QLineEdit* edit, bool invalid) {
+    if (edit->property("invalid").toBool() == invalid) return;
+    edit->setProperty("invalid", invalid);
+    edit->setToolTip(invalid ? DocumentEditorModel::numberHint : QString());
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+    if (auto* hint = edit->parentWidget() ? edit->parentWidget()->findChild<QLabel*>(QStringLiteral("numberHint")) : nullptr)
+        hint->setVisible(invalid);
+}
+
+// A labelled number field with room for its hint under it.
+QWidget* labelledNumber(const QString& label, QLineEdit* edit, int width) {
+    QWidget* box = labelled(label, edit, width);
+    auto* hint = new QLabel(DocumentEditorModel::numberHint, box);
+    hint->setObjectName(QStringLiteral("numberHint"));
+    hint->setProperty("tone", "error");
+    hint->setFont(AppTheme::font(11, 600));
+    hint->setWordWrap(true);
+    hint->hide();
+    box->layout()->addWidget(hint);
+    return box;
+}
+
 QString qtyText(double qty) { return qty == std::floor(qty) ? QString::number(qty, 'f', 0) : QString::number(qty, 'f', 2); }
 
 QString rateLabel(double rate) { return NumberText::exact(rate, 0) + QStringLiteral("%"); }
@@ -98,7 +124,7 @@ CreateDocumentScreen* CreateDocumentScreen::open(QWidget* caller, DocType docTyp
                                           std::move(preview), caller ? caller->window() : nullptr);
     page->setWindowFlag(Qt::Window, caller == nullptr);
     page->setAttribute(Qt::WA_DeleteOnClose);
-    if (caller) page->setGeometry(caller->window()->rect());
+    if (caller) page->followWindow(caller->window());
     page->show();
     page->raise();
     return page;
@@ -241,6 +267,18 @@ void CreateDocumentScreen::setWindowWidthForLayout(int width) {
     refreshComputed();
 }
 
+void CreateDocumentScreen::followWindow(QWidget* window) {
+    covered_ = window;
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+}
+
+bool CreateDocumentScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A full page over its caller: it covers the window at every size, never only the first.
+    if (watched == covered_ && event->type() == QEvent::Resize) setGeometry(covered_->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
 void CreateDocumentScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyLayout();
@@ -338,7 +376,11 @@ void CreateDocumentScreen::buildHeader() {
         model_->selectPartyById(id);
         QTimer::singleShot(0, this, [this] {
             buildHeader();
+            // The new party field takes the focus before anything refreshes, so that no other field
+            // (with its text selected) inherits it and the summary is rebuilt for the new party.
+            if (auto* chosen = headerCard_->findChild<QComboBox*>(QStringLiteral("selectParty"))) chosen->setFocus(Qt::OtherFocusReason);
             buildLines();
+            buildSummary();
             refreshComputed();
         });
     });
@@ -440,6 +482,8 @@ void CreateDocumentScreen::buildLines() {
     });
 
     lineTotals_.clear();
+    lineSubtitles_.clear();
+    lineRates_.clear();
     if (lines.empty()) {
         auto* empty = new QWidget;
         auto* column = new QVBoxLayout(empty);
@@ -466,6 +510,7 @@ void CreateDocumentScreen::buildLines() {
         name->setFont(AppTheme::font(14, 700));
         auto* subtitle = new QLabel(model_->lineSubtitle(line));
         subtitle->setProperty("tone", "muted");
+        lineSubtitles_.push_back(subtitle);
         texts->addWidget(name);
         texts->addWidget(subtitle);
         top->addLayout(texts, 1);
@@ -487,15 +532,18 @@ void CreateDocumentScreen::buildLines() {
         rowColumn->addLayout(top);
         auto* inputsHost = new QWidget;
         auto* inputs = new FlowLayout(inputsHost, 10, 8);
-        auto numberInput = [this, i](const QString& text, void (DocumentEditorModel::*setter)(std::size_t, const QString&)) {
+        auto numberInput = [this, i](const QString& text, void (DocumentEditorModel::*setter)(std::size_t, const QString&),
+                                     DocumentEditorModel::LineField field) {
             auto* edit = new QLineEdit(text);
-            connect(edit, &QLineEdit::textEdited, this, [this, i, setter](const QString& t) {
+            connect(edit, &QLineEdit::textEdited, this, [this, i, setter, field, edit](const QString& t) {
                 (model_.get()->*setter)(i, t);
+                markNumberField(edit, model_->lineFieldInvalid(i, field));
                 refreshComputed();
             });
             return edit;
         };
-        inputs->addWidget(labelled(QStringLiteral("Qty"), numberInput(qtyText(line.qty), &DocumentEditorModel::setLineQty), 95));
+        using Field = DocumentEditorModel::LineField;
+        inputs->addWidget(labelledNumber(QStringLiteral("Qty"), numberInput(qtyText(line.qty), &DocumentEditorModel::setLineQty, Field::qty), 95));
         if (model_->showsUnitChoice(line)) {
             const auto item = model_->backend().itemById(line.itemId);
             auto* unit = new QComboBox;
@@ -512,11 +560,18 @@ void CreateDocumentScreen::buildLines() {
             });
             inputs->addWidget(labelled(QStringLiteral("Unit"), unit, 110));
         }
-        inputs->addWidget(labelled(QStringLiteral("Rate ₹"), numberInput(QString::number(line.rate, 'f', 2), &DocumentEditorModel::setLineRate), 110));
-        inputs->addWidget(labelled(QStringLiteral("Disc %"), numberInput(NumberText::exact(line.discountPercent, 0), &DocumentEditorModel::setLineDiscount), 90));
+        auto* rateEdit = numberInput(QString::number(line.rate, 'f', 2), &DocumentEditorModel::setLineRate, Field::rate);
+        rateEdit->setObjectName(QStringLiteral("lineRate%1").arg(i));
+        lineRates_.push_back(rateEdit);
+        inputs->addWidget(labelledNumber(QStringLiteral("Rate ₹"), rateEdit, 110));
+        inputs->addWidget(labelledNumber(QStringLiteral("Disc %"),
+                                         numberInput(NumberText::exact(line.discountPercent, 0), &DocumentEditorModel::setLineDiscount, Field::discount), 90));
         auto* gst = new QComboBox;
         for (double r : model_->gstChoicesFor(line)) gst->addItem(rateLabel(r), r);
         gst->setCurrentIndex(gst->findData(line.gstRate));
+        gst->setObjectName(QStringLiteral("lineGst%1").arg(i));
+        // Every rate shows without a scroll.
+        gst->setMaxVisibleItems(std::max(gst->count(), 10));
         connect(gst, &QComboBox::activated, this, [this, i, gst](int index) {
             model_->setLineGstRate(i, gst->itemData(index).toDouble());
             refreshComputed();
@@ -555,13 +610,15 @@ void CreateDocumentScreen::buildTransport() {
     column->setContentsMargins(0, 0, 0, 0);
     auto* fieldsHost = new QWidget;
     auto* fields = new FlowLayout(fieldsHost, 12, 12);
-    auto text = [this, fields](const QString& label, QString DocumentEditorModel::*member, int width, bool rebuild) {
+    auto text = [this, fields](const QString& label, QString DocumentEditorModel::*member, int width, bool number) {
         auto* edit = new QLineEdit(model_.get()->*member);
-        connect(edit, &QLineEdit::textEdited, this, [this, member, rebuild](const QString& t) {
+        connect(edit, &QLineEdit::textEdited, this, [this, member, number, edit](const QString& t) {
             model_.get()->*member = t;
-            if (rebuild) refreshComputed();
+            if (!number) return;
+            markNumberField(edit, DocumentEditorModel::numberTextInvalid(t));
+            refreshComputed();
         });
-        fields->addWidget(labelled(label, edit, width));
+        fields->addWidget(number ? labelledNumber(label, edit, width) : labelled(label, edit, width));
     };
     text(QStringLiteral("Buyer PO Number"), &DocumentEditorModel::poNumber, 170, false);
     text(QStringLiteral("Vehicle No."), &DocumentEditorModel::vehicleNo, 170, false);
@@ -664,13 +721,22 @@ void CreateDocumentScreen::refreshComputed() {
     if (warning) warning_->setText(QStringLiteral("⚠  ") + *warning);
     for (std::size_t i = 0; i < lineTotals_.size() && i < doc.items.size(); ++i)
         lineTotals_[i]->setText(AppFormatters::currency(doc.items[i].lineTotal));
+    // Captions and rates follow their lines (a GST change, the wholesale rule); a rate being typed keeps its text.
+    const auto& lines = model_->lines();
+    for (std::size_t i = 0; i < lineSubtitles_.size() && i < lines.size(); ++i) lineSubtitles_[i]->setText(model_->lineSubtitle(lines[i]));
+    for (std::size_t i = 0; i < lineRates_.size() && i < lines.size(); ++i) {
+        QLineEdit* rate = lineRates_[i];
+        if (rate->hasFocus() || model_->lineFieldInvalid(i, DocumentEditorModel::LineField::rate)) continue;
+        const QString shown = QString::number(lines[i].rate, 'f', 2);
+        if (NumberText::read(rate->text()) != lines[i].rate) rate->setText(shown);
+    }
     bottomCount_->setText(QStringLiteral("Grand Total (%1 items)").arg(doc.items.size()));
     bottomTotal_->setText(AppFormatters::currency(doc.grandTotal));
     QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
 
     // The summary's rows follow the assembled document; its own inputs keep focus and text.
     QWidget* focused = focusWidget();
-    if (focused && summaryCard_->isAncestorOf(focused)) {
+    if (focused && summaryCard_->isAncestorOf(focused) && qobject_cast<QLineEdit*>(focused)) {
         // Rebuilding would take the field away from the typist: update the figures in place.
         if (auto* grand = summaryCard_->findChild<QLabel*>(QStringLiteral("grandTotal")))
             grand->setText(AppFormatters::currency(doc.grandTotal));
@@ -710,16 +776,20 @@ void CreateDocumentScreen::refreshComputed() {
 
     auto* discountRow = new QHBoxLayout;
     auto* extra = new QLineEdit(model_->extraDiscount);
-    connect(extra, &QLineEdit::textEdited, this, [this](const QString& t) {
+    extra->setObjectName(QStringLiteral("extraDiscount"));
+    connect(extra, &QLineEdit::textEdited, this, [this, extra](const QString& t) {
         model_->extraDiscount = t;
+        markNumberField(extra, DocumentEditorModel::numberTextInvalid(t));
         refreshComputed();
     });
-    discountRow->addWidget(labelled(QStringLiteral("Extra Disc ₹"), extra, 0), 1);
+    discountRow->addWidget(labelledNumber(QStringLiteral("Extra Disc ₹"), extra, 0), 1);
+    markNumberField(extra, DocumentEditorModel::numberTextInvalid(model_->extraDiscount));
     auto* courier = new QPushButton(QStringLiteral("Courier ₹50"));
+    courier->setObjectName(QStringLiteral("addCourier"));
     courier->setProperty("variant", "outlined");
     connect(courier, &QPushButton::clicked, this, [this] {
         model_->addCourierCharge();
-        QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+        refreshAfterSummaryAction(QStringLiteral("addCourier"));
     });
     discountRow->addWidget(courier, 0, Qt::AlignBottom);
     summaryRows_->addLayout(discountRow);
@@ -730,10 +800,12 @@ void CreateDocumentScreen::refreshComputed() {
         label->setProperty("tone", "muted");
         row->addWidget(label, 1);
         auto* remove = new QPushButton(QStringLiteral("✕"));
+        remove->setObjectName(QStringLiteral("removeCharge%1").arg(i));
+        remove->setToolTip(QStringLiteral("Remove"));
         remove->setProperty("variant", "text");
         connect(remove, &QPushButton::clicked, this, [this, i] {
             model_->removeCharge(i);
-            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+            refreshAfterSummaryAction(QStringLiteral("addCourier"));
         });
         row->addWidget(remove);
         summaryRows_->addLayout(row);
@@ -742,10 +814,11 @@ void CreateDocumentScreen::refreshComputed() {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Loyalty: %1 pts").arg(model_->chosenParty()->loyaltyPoints)), 1);
         auto* redeem = new QPushButton(model_->redeemPoints() < 1 ? QStringLiteral("Redeem") : QStringLiteral("Remove"));
+        redeem->setObjectName(QStringLiteral("redeemPoints"));
         redeem->setProperty("variant", "outlined");
         connect(redeem, &QPushButton::clicked, this, [this] {
             model_->toggleRedeem();
-            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+            refreshAfterSummaryAction(QStringLiteral("redeemPoints"));
         });
         row->addWidget(redeem);
         summaryRows_->addLayout(row);
@@ -767,25 +840,30 @@ void CreateDocumentScreen::refreshComputed() {
     if (model_->showsPayment()) {
         auto* paidRow = new QHBoxLayout;
         auto* paid = new QLineEdit(model_->paidAmount);
-        connect(paid, &QLineEdit::textEdited, this, [this](const QString& t) {
+        paid->setObjectName(QStringLiteral("paidAmount"));
+        connect(paid, &QLineEdit::textEdited, this, [this, paid](const QString& t) {
             model_->paidAmount = t;
+            markNumberField(paid, DocumentEditorModel::numberTextInvalid(t));
             refreshComputed();
         });
-        paidRow->addWidget(labelled(model_->paidLabel(), paid, 0), 1);
+        paidRow->addWidget(labelledNumber(model_->paidLabel(), paid, 0), 1);
+        markNumberField(paid, DocumentEditorModel::numberTextInvalid(model_->paidAmount));
         auto* full = new QPushButton(QStringLiteral("Full"));
+        full->setObjectName(QStringLiteral("fullPayment"));
         full->setProperty("variant", "outlined");
         connect(full, &QPushButton::clicked, this, [this] {
             model_->fillFullPayment();
-            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+            refreshAfterSummaryAction(QStringLiteral("fullPayment"));
         });
         paidRow->addWidget(full, 0, Qt::AlignBottom);
         summaryRows_->addLayout(paidRow);
         auto* mode = new QComboBox;
         mode->addItems(DocumentEditorModel::paymentModes());
         mode->setCurrentIndex(std::max(0, mode->findText(model_->paymentMode)));
+        mode->setObjectName(QStringLiteral("paymentMode"));
         connect(mode, &QComboBox::activated, this, [this, mode](int) {
             model_->paymentMode = mode->currentText();
-            QTimer::singleShot(0, this, &CreateDocumentScreen::refreshComputed);
+            refreshAfterSummaryAction(QStringLiteral("paymentMode"));
         });
         summaryRows_->addWidget(labelled(QStringLiteral("Payment Mode"), mode, 0));
         if (model_->showsBankChoice()) {
@@ -802,6 +880,19 @@ void CreateDocumentScreen::refreshComputed() {
         balance->setStyleSheet(QStringLiteral("color: %1;").arg((doc.balanceDue() > 0 ? dueRed : paidGreen).name()));
         summaryRows_->addWidget(balance);
     }
+}
+
+void CreateDocumentScreen::refreshAfterSummaryAction(const QString& focusName) {
+    // After the pressed button's own handler has returned: the rebuild deletes that button.
+    QTimer::singleShot(0, this, [this, focusName] {
+        refreshComputed();
+        // The new widgets show on the next turn of the loop; the focus can only go to a shown one.
+        QTimer::singleShot(0, this, [this, focusName] {
+            for (QWidget* again : summaryCard_->findChildren<QWidget*>(focusName))
+                if (again->isVisible()) return again->setFocus(Qt::OtherFocusReason);
+            summaryCard_->setFocus(Qt::OtherFocusReason);
+        });
+    });
 }
 
 void CreateDocumentScreen::showMessage(const QString& text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -54,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader();
@@ -92,6 +94,13 @@ private:
     QLabel* message_ = nullptr;
     QList<QPushButton*> saveButtons_;
     std::vector<QLabel*> lineTotals_;
+    std::vector<QLabel*> lineSubtitles_;
+    std::vector<QLineEdit*> lineRates_;
+    // The window this page covers: the page follows its size.
+    QPointer<QWidget> covered_;
+    void followWindow(QWidget* window);
+    // Rebuilds the summary after one of its buttons changed it, keeping the focus on that button.
+    void refreshAfterSummaryAction(const QString& focusName);
     QVBoxLayout* summaryRows_ = nullptr;
     bool transportOpen_ = false;
 };

@@ -232,9 +232,44 @@ void DocumentEditorModel::replaceLine(std::size_t index, const DocLineItem& cand
     lines_[index] = computed(candidate);
 }
 
+void DocumentEditorModel::markLineField(std::size_t index, LineField field, bool invalid) {
+    const auto key = std::make_pair(index, field);
+    const auto at = std::find(invalidLineFields_.begin(), invalidLineFields_.end(), key);
+    if (invalid && at == invalidLineFields_.end()) invalidLineFields_.push_back(key);
+    if (!invalid && at != invalidLineFields_.end()) invalidLineFields_.erase(at);
+}
+
+bool DocumentEditorModel::lineFieldInvalid(std::size_t index, LineField field) const {
+    return std::find(invalidLineFields_.begin(), invalidLineFields_.end(), std::make_pair(index, field)) !=
+           invalidLineFields_.end();
+}
+
+bool DocumentEditorModel::numberTextInvalid(const QString& text) {
+    return !text.trimmed().isEmpty() && !NumberText::read(text).has_value();
+}
+
+QStringList DocumentEditorModel::invalidNumberFields() const {
+    QStringList out;
+    auto lineFields = invalidLineFields_;
+    std::sort(lineFields.begin(), lineFields.end());
+    for (const auto& [index, field] : lineFields) {
+        const QString name = field == LineField::qty ? QStringLiteral("Qty") : field == LineField::rate ? QStringLiteral("Rate ₹")
+                                                                                                         : QStringLiteral("Disc %");
+        out << QStringLiteral("%1 of line %2").arg(name).arg(index + 1);
+    }
+    if (numberTextInvalid(extraDiscount)) out << QStringLiteral("Extra Disc ₹");
+    if (showsPayment() && numberTextInvalid(paidAmount)) out << paidLabel();
+    if (numberTextInvalid(tcsPercent)) out << QStringLiteral("TCS %");
+    if (numberTextInvalid(tdsPercent)) out << QStringLiteral("TDS %");
+    return out;
+}
+
 void DocumentEditorModel::setLineQty(std::size_t index, const QString& text) {
     if (index >= lines_.size()) return;
-    const double qty = NumberText::readOr(text, 0);
+    const auto read = NumberText::read(text);
+    markLineField(index, LineField::qty, !read);
+    if (!read) return;
+    const double qty = *read;
     double rate = lines_[index].rate;
     const auto item = lines_[index].itemId.isEmpty() ? nullptr : backend_.itemById(lines_[index].itemId);
     if (item && firm_.enableWholesalePricing && !isPurchaseSide(docType_) && item->wholesalePrice > 0 &&
@@ -245,12 +280,17 @@ void DocumentEditorModel::setLineQty(std::size_t index, const QString& text) {
 
 void DocumentEditorModel::setLineRate(std::size_t index, const QString& text) {
     if (index >= lines_.size()) return;
-    replaceLine(index, lines_[index].copyWith({.rate = NumberText::readOr(text, 0)}));
+    const auto read = NumberText::read(text);
+    markLineField(index, LineField::rate, !read);
+    if (read) replaceLine(index, lines_[index].copyWith({.rate = *read}));
 }
 
 void DocumentEditorModel::setLineDiscount(std::size_t index, const QString& text) {
     if (index >= lines_.size()) return;
-    replaceLine(index, lines_[index].copyWith({.discountPercent = NumberText::readOr(text, 0)}));
+    // An emptied discount is no discount.
+    const auto read = text.trimmed().isEmpty() ? std::optional<double>(0) : NumberText::read(text);
+    markLineField(index, LineField::discount, !read);
+    if (read) replaceLine(index, lines_[index].copyWith({.discountPercent = *read}));
 }
 
 void DocumentEditorModel::setLineGstRate(std::size_t index, double rate) {
@@ -268,7 +308,13 @@ void DocumentEditorModel::setLineUnit(std::size_t index, const QString& unit) {
 }
 
 void DocumentEditorModel::removeLine(std::size_t index) {
-    if (index < lines_.size()) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= lines_.size()) return;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+    // The marks follow their lines.
+    std::vector<std::pair<std::size_t, LineField>> kept;
+    for (const auto& [at, field] : invalidLineFields_)
+        if (at != index) kept.emplace_back(at > index ? at - 1 : at, field);
+    invalidLineFields_ = std::move(kept);
 }
 
 bool DocumentEditorModel::showsUnitChoice(const DocLineItem& line) const {
@@ -432,6 +478,12 @@ SaveOutcome DocumentEditorModel::save() {
     if (lines_.empty()) {
         outcome.kind = SaveOutcome::Kind::refused;
         outcome.message = noLinesMessage;
+        return outcome;
+    }
+    // Never guess a figure: a number that does not read keeps the document from being saved.
+    if (const QStringList invalid = invalidNumberFields(); !invalid.isEmpty()) {
+        outcome.kind = SaveOutcome::Kind::refused;
+        outcome.message = QStringLiteral("%1 is not a number. %2.").arg(invalid.first(), numberHint);
         return outcome;
     }
     saving_ = true;

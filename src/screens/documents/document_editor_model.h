@@ -105,6 +105,10 @@ public:
     void addCatalogItem(const InventoryItem& item);
     // False (nothing added) for an empty description or amounts the line computation refuses.
     bool addCustomLine(const CustomLineInput& input);
+    // A number field of a line. Text that does not read as a number leaves the line as it was,
+    // marks the field, and keeps the document from being saved until it is mended.
+    enum class LineField { qty, rate, discount };
+    bool lineFieldInvalid(std::size_t index, LineField field) const;
     void setLineQty(std::size_t index, const QString& text);
     void setLineRate(std::size_t index, const QString& text);
     void setLineDiscount(std::size_t index, const QString& text);
@@ -140,6 +144,11 @@ public:
     QString paidLabel() const;
     void fillFullPayment();
     bool showsBankChoice() const;
+    // Whether a typed summary or transport number does not read (an empty field counts as 0).
+    static bool numberTextInvalid(const QString& text);
+    // The fields whose text does not read as a number, named as the page labels them, in page order.
+    QStringList invalidNumberFields() const;
+    static inline const QString numberHint = QStringLiteral("Enter a number, like 1500.50");
     // Null when no warning is due.
     std::optional<QString> creditLimitWarning(const BusinessDocument& computed) const;
 
@@ -169,6 +178,9 @@ private:
     QString placeOfSupply_ = QStringLiteral("Andhra Pradesh");
     std::vector<DocLineItem> lines_;
     std::vector<AdditionalCharge> charges_;
+    // Line fields whose last text did not read, by line position and field.
+    std::vector<std::pair<std::size_t, LineField>> invalidLineFields_;
+    void markLineField(std::size_t index, LineField field, bool invalid);
     qint64 redeemPoints_ = 0;
     bool saving_ = false;
 };

@@ -215,11 +215,13 @@ void PartyDetailView::refresh() {
     }
     // The pill colours are deep tones; on a dark surface they are lifted to stay readable.
     const bool isDark = AppPalette::isDark(this);
-    const auto tone = [isDark](QRgb rgb) { return isDark ? QColor::fromRgba(rgb).lighter(260) : QColor::fromRgba(rgb); };
-    pillRow->addWidget(new StatusPill(party_.group, tone(0xFF0B2C54), AppIcon::None, pills_));
+    const auto tone = [isDark](QRgb rgb, int lift) {
+        return isDark ? QColor::fromRgba(rgb).lighter(lift) : QColor::fromRgba(rgb);
+    };
+    pillRow->addWidget(new StatusPill(party_.group, tone(0xFF0B2C54, 260), AppIcon::None, pills_));
     if (party_.loyaltyPoints > 0)
-        pillRow->addWidget(
-            new StatusPill(PartyRules::loyaltyLabel(party_.loyaltyPoints), tone(0xFF5B34B8), AppIcon::Verified, pills_));
+        pillRow->addWidget(new StatusPill(PartyRules::loyaltyLabel(party_.loyaltyPoints), tone(0xFF5B34B8, 170),
+                                          AppIcon::Verified, pills_));
     contact_->setText(PartyRules::contactLine(party_));
     const QString gstin = PartyRules::gstinLine(party_);
     gstin_->setText(gstin);

@@ -177,6 +177,22 @@ QIcon rupeePrefix(QWidget* context) {
 
 }  // namespace
 
+QIcon PaymentDialog::directionIcon(bool in, int size) {
+    QPixmap pm(size * 2, size * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, size, size);
+    if (!in) {
+        p.translate(box.center());
+        p.rotate(180);
+        p.translate(-box.center());
+    }
+    AppIcons::paint(p, AppIcon::ArrowDownLeft, box, accentFor(in));
+    return QIcon(pm);
+}
+
 // ---- OpenDocListModel
 
 OpenDocListModel::OpenDocListModel(PaymentDialogModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {

@@ -50,6 +50,9 @@ public:
 
     static constexpr int panelWidth = 560;
 
+    // The direction's arrow in its colour: down-left for money received, up-right for money paid.
+    static QIcon directionIcon(bool in, int size);
+
     // Opens the dialog over `context` on the store and returns at once.
     static PaymentDialog* show(QWidget* context, AppStore& store, const QString& paymentType,
                                const std::optional<BusinessDocument>& initialDoc = std::nullopt,

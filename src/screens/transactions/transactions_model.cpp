@@ -1,7 +1,5 @@
 #include "screens/transactions/transactions_model.h"
 
-#include <array>
-
 #include "utils/app_formatters.h"
 #include "utils/money.h"
 
@@ -55,8 +53,29 @@ QString paymentType(bool purchaseMode) {
 
 DocType newDocumentKind(bool purchaseMode) { return purchaseMode ? DocType::purchaseBill : DocType::saleInvoice; }
 
+bool containsLowered(const QString& text, const QString& loweredSearch) {
+    const qsizetype n = loweredSearch.size();
+    if (n == 0) return true;
+    const QChar* hay = text.constData();
+    const QChar* needle = loweredSearch.constData();
+    auto lower = [](QChar c) -> char16_t {
+        const char16_t u = c.unicode();
+        if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+        return QChar::toLower(u);
+    };
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
+        qsizetype j = 0;
+        while (j < n && lower(hay[i + j]) == needle[j].unicode()) ++j;
+        if (j == n) return true;
+    }
+    return false;
+}
+
 bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter) {
-    const DocType t = doc.docType;
+    return matchesTab(doc.docType, doc.isRecurring, filter);
+}
+
+bool matchesTab(DocType t, bool isRecurring, const TransactionFilter& filter) {
     switch (filter.tab) {
     case TransactionTab::All:
         return DocTypeMeta::of(t).isSaleFamily != filter.purchaseMode;
@@ -67,7 +86,7 @@ bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter) {
     case TransactionTab::DeliveryChallans: return t == DocType::deliveryChallan;
     case TransactionTab::Proforma: return t == DocType::proforma;
     case TransactionTab::SaleReturns: return t == DocType::creditNote;
-    case TransactionTab::Recurring: return doc.isRecurring;
+    case TransactionTab::Recurring: return isRecurring;
     case TransactionTab::PurchaseBills: return t == DocType::purchaseBill;
     case TransactionTab::PurchaseOrders: return t == DocType::purchaseOrder;
     case TransactionTab::PurchaseReturns: return t == DocType::debitNote;
@@ -76,48 +95,6 @@ bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter) {
     case TransactionTab::PaymentOut: return false;
     }
     return false;
-}
-
-bool matchesSearch(const BusinessDocument& doc, const QString& search) {
-    if (search.isEmpty()) return true;
-    return doc.docNumber.contains(search, Qt::CaseInsensitive) || doc.partyName.contains(search, Qt::CaseInsensitive) ||
-           DocTypeMeta::of(doc.docType).label.contains(search, Qt::CaseInsensitive);
-}
-
-bool matchesSearch(const PaymentRecord& payment, const QString& search) {
-    if (search.isEmpty()) return true;
-    return payment.recordNumber.contains(search, Qt::CaseInsensitive) ||
-           payment.partyName.contains(search, Qt::CaseInsensitive);
-}
-
-std::vector<RecordPtr<BusinessDocument>> documentRows(const RecordView<BusinessDocument>& documents,
-                                                      const TransactionFilter& filter) {
-    std::vector<RecordPtr<BusinessDocument>> rows;
-    if (isPaymentTab(filter.tab)) return rows;
-    // The label test is the same for every document of a kind: decide it once per kind.
-    std::array<bool, allDocTypes.size()> labelMatches{};
-    for (DocType t : allDocTypes)
-        labelMatches[std::size_t(docTypeIndex(t))] =
-            !filter.search.isEmpty() && DocTypeMeta::of(t).label.contains(filter.search, Qt::CaseInsensitive);
-    for (const auto& doc : documents) {
-        if (!matchesTab(*doc, filter)) continue;
-        if (!filter.search.isEmpty() && !labelMatches[std::size_t(docTypeIndex(doc->docType))] &&
-            !doc->docNumber.contains(filter.search, Qt::CaseInsensitive) &&
-            !doc->partyName.contains(filter.search, Qt::CaseInsensitive))
-            continue;
-        rows.push_back(doc);
-    }
-    return rows;
-}
-
-std::vector<RecordPtr<PaymentRecord>> paymentRows(const RecordView<PaymentRecord>& payments,
-                                                  const TransactionFilter& filter) {
-    std::vector<RecordPtr<PaymentRecord>> rows;
-    for (const auto& payment : payments) {
-        if (payment->isPaymentIn() == filter.purchaseMode) continue;
-        if (matchesSearch(*payment, filter.search)) rows.push_back(payment);
-    }
-    return rows;
 }
 
 QString emptyTitle(const TransactionFilter& filter) {
@@ -138,22 +115,17 @@ QString emptyAction(const TransactionFilter& filter) {
 
 QString generatedMessage(int count) { return QStringLiteral("Generated %1 recurring invoice(s)").arg(count); }
 
-QString paymentTitle(const PaymentRecord& payment) {
-    return payment.recordNumber + QStringLiteral(" • ") + payment.partyName;
-}
-
-QString paymentSubtitle(const PaymentRecord& payment) {
-    QString text = AppFormatters::date(payment.date) + QStringLiteral(" • ") + payment.paymentMode;
-    if (!payment.referenceNo.isEmpty()) text += QStringLiteral(" • Ref: ") + payment.referenceNo;
-    return text;
-}
-
 }  // namespace TransactionsModel
+
+bool DocumentCardFacts::hasDueAmount(const BusinessDocument& doc) {
+    // In paise: a balance of one paisa held as 0.0100000000005 is not due.
+    return DocTypeMeta::of(doc.docType).affectsLedger && Money::roundPaise(doc.balanceDue()) > 0.01;
+}
 
 DocumentCardFacts DocumentCardFacts::of(const BusinessDocument& doc) {
     const auto& meta = DocTypeMeta::of(doc.docType);
     DocumentCardFacts facts;
-    facts.hasDue = Money::roundPaise(doc.balanceDue()) > 0.01 && meta.affectsLedger;
+    facts.hasDue = hasDueAmount(doc);
     facts.canConvert = meta.isConvertible && doc.status != QLatin1String("converted");
     facts.canSettle = facts.hasDue && !doc.partyId.isEmpty();
     const bool fromPurchaseOrder = doc.docType == DocType::purchaseOrder;

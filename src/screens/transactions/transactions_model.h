@@ -43,17 +43,13 @@ QString subtitle(bool purchaseMode);
 QString paymentType(bool purchaseMode);  // "payment_in" for sales, "payment_out" for purchases
 DocType newDocumentKind(bool purchaseMode);
 
-bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter);
-// The document's number, party name or its kind's long label holds the search text, case aside.
-bool matchesSearch(const BusinessDocument& doc, const QString& search);
-bool matchesSearch(const PaymentRecord& payment, const QString& search);
+// Whether `text` lower-cased holds `loweredSearch` (already lower-cased), without making the
+// lower-cased copy: lists test it on every row at every typed letter.
+bool containsLowered(const QString& text, const QString& loweredSearch);
 
-// The documents of the tab that match the search, in the order given (newest first).
-std::vector<RecordPtr<BusinessDocument>> documentRows(const RecordView<BusinessDocument>& documents,
-                                                      const TransactionFilter& filter);
-// Payments in for sales, every other payment for purchases, that match the search.
-std::vector<RecordPtr<PaymentRecord>> paymentRows(const RecordView<PaymentRecord>& payments,
-                                                  const TransactionFilter& filter);
+// Whether the document belongs under the filter's tab (the search is the list's own).
+bool matchesTab(const BusinessDocument& doc, const TransactionFilter& filter);
+bool matchesTab(DocType type, bool isRecurring, const TransactionFilter& filter);
 
 // The titles and texts of an empty list.
 QString emptyTitle(const TransactionFilter& filter);
@@ -63,9 +59,6 @@ QString emptyAction(const TransactionFilter& filter);
 // "Generated 2 recurring invoice(s)".
 QString generatedMessage(int count);
 
-// The payment tile's texts.
-QString paymentTitle(const PaymentRecord& payment);     // "PAY-IN-0001 • Sunrise Books"
-QString paymentSubtitle(const PaymentRecord& payment);  // "05 Mar 2026 • UPI • Ref: 1234"
 }  // namespace TransactionsModel
 
 // What a document's card shows and offers.
@@ -81,4 +74,5 @@ struct DocumentCardFacts {
     QString dueText;        // "Due: 600.00", empty when nothing is due
 
     static DocumentCardFacts of(const BusinessDocument& doc);
+    static bool hasDueAmount(const BusinessDocument& doc);
 };

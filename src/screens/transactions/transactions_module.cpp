@@ -1,5 +1,5 @@
 #include "screens/shell/module_registry.h"
+#include "screens/transactions/transactions_screen.h"
 
-// Not built yet: the shell shows its placeholders.
-QWidget* createSalesModule(AppStore&, QWidget*) { return nullptr; }
-QWidget* createPurchasesModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createSalesModule(AppStore& store, QWidget* parent) { return new TransactionsScreen(store, false, parent); }
+QWidget* createPurchasesModule(AppStore& store, QWidget* parent) { return new TransactionsScreen(store, true, parent); }

@@ -88,6 +88,15 @@ TEST(ListLook, AmountsAndPillsInBothThemesAndWidths) {
         }
 }
 
+TEST(ListLook, ColumnsNarrowerThanTheirPaddingPaintWithoutFailing) {
+    ListLook look(false, 1000);
+    for (int width : {0, 1, 10, 20}) {
+        look.view->setColumnWidth(2, width);
+        look.view->setColumnWidth(3, width);
+        EXPECT_FALSE(look.host.grab().isNull());
+    }
+}
+
 TEST(ListLook, ClickingAHeaderSortsAmountsAsNumbers) {
     ListLook look(false, 1000);
     look.view->sortByColumn(2, Qt::AscendingOrder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "screens/documents/editor_test_backend.h"
 #include "screens/documents/item_picker_dialog.h"
 #include "theme/app_theme.h"
+#include "utils/number_text.h"
 
 namespace {
 
@@ -116,6 +118,169 @@ TEST(CreateDocumentScreen, LayoutFollowsTheWidths) {
     EXPECT_FALSE(page.layoutNow().sidePanel);
     EXPECT_TRUE(page.layoutNow().compactTitle);
     EXPECT_TRUE(button(&page, "Save && PDF"));
+}
+
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+template <class T>
+T* live(QWidget* root, const QString& name) {
+    for (auto* w : root->findChildren<T*>(name))
+        if (w->isVisibleTo(root)) return w;
+    return nullptr;
+}
+
+// What the form shows after each summary action is what would be stored.
+TEST(CreateDocumentScreen, SummaryActionsShowInTheFormAsTheyAreStored) {
+    FakeEditorBackend store;
+    withSampleData(store);
+    CreateDocumentScreen page(store, DocType::purchaseBill);
+    page.resize(1280, 900);
+    page.setWindowWidthForLayout(1280);
+    page.show();
+    page.activateWindow();
+    (void)QTest::qWaitForWindowActive(&page);
+    page.model().addCatalogItem(store.itemList[0]);
+    page.rebuild();
+    settle();
+    auto* courier = live<QPushButton>(&page, "addCourier");
+    ASSERT_TRUE(courier);
+    courier->setFocus();
+    QTest::mouseClick(courier, Qt::LeftButton);
+    settle();
+    QTest::mouseClick(live<QPushButton>(&page, "addCourier"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(live<QPushButton>(&page, "removeCharge0"));
+    EXPECT_TRUE(live<QPushButton>(&page, "removeCharge1"));
+    EXPECT_EQ(live<QPushButton>(&page, "addCourier"), page.focusWidget()) << "the pressed button keeps the focus";
+    QTest::mouseClick(live<QPushButton>(&page, "removeCharge1"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(live<QPushButton>(&page, "removeCharge1"));
+    ASSERT_EQ(page.model().charges().size(), 1u);
+    QTest::mouseClick(live<QPushButton>(&page, "fullPayment"), Qt::LeftButton);
+    settle();
+    const BusinessDocument computed = page.model().buildComputedDoc();
+    auto* paid = live<QLineEdit>(&page, "paidAmount");
+    ASSERT_TRUE(paid);
+    EXPECT_DOUBLE_EQ(NumberText::readOr(paid->text(), -1), computed.grandTotal);
+    page.save(false);
+    ASSERT_EQ(store.saved.size(), 1u);
+    EXPECT_DOUBLE_EQ(store.saved[0].paidAmount, computed.grandTotal);
+    EXPECT_EQ(store.saved[0].additionalCharges.size(), 1u);
+}
+
+TEST(CreateDocumentScreen, ALineCaptionFollowsItsGstRateAndTheRateFieldTheWholesaleRule) {
+    FakeEditorBackend store;
+    auto item = makeItem("i1", "Notebook", 90, 5);
+    item.wholesalePrice = 80;
+    item.wholesaleMinQty = 10;
+    store.itemList = {item};
+    CreateDocumentScreen page(store, DocType::saleInvoice);
+    page.resize(1280, 900);
+    page.show();
+    page.model().addCatalogItem(item);
+    page.rebuild();
+    settle();
+    auto* gst = live<QComboBox>(&page, "lineGst0");
+    ASSERT_TRUE(gst);
+    const int twelve = gst->findData(12.0);
+    ASSERT_GE(twelve, 0);
+    gst->setCurrentIndex(twelve);
+    emit gst->activated(twelve);
+    settle();
+    bool captionFollows = false;
+    for (auto* label : page.findChildren<QLabel*>())
+        if (label->isVisibleTo(&page) && label->text().contains("GST 12%")) captionFollows = true;
+    EXPECT_TRUE(captionFollows);
+    QLineEdit* qty = nullptr;
+    for (auto* edit : page.findChildren<QLineEdit*>())
+        if (edit->text() == "1" && edit->isVisibleTo(&page)) qty = edit;
+    ASSERT_TRUE(qty);
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, "100");
+    settle();
+    EXPECT_DOUBLE_EQ(page.model().lines()[0].rate, 80);
+    EXPECT_EQ(live<QLineEdit>(&page, "lineRate0")->text(), "80.00");
+}
+
+TEST(CreateDocumentScreen, AnUnreadableNumberIsMarkedAndTheSaveRefusedNamingIt) {
+    FakeEditorBackend store;
+    CreateDocumentScreen page(store, DocType::saleInvoice);
+    page.resize(1280, 900);
+    page.show();
+    page.model().addCatalogItem(makeItem("i1", "Notebook", 100));
+    page.rebuild();
+    settle();
+    auto* rate = live<QLineEdit>(&page, "lineRate0");
+    ASSERT_TRUE(rate);
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, "1,500");
+    EXPECT_TRUE(rate->property("invalid").toBool());
+    EXPECT_EQ(rate->text(), "1,500");
+    EXPECT_TRUE(page.model().lineFieldInvalid(0, DocumentEditorModel::LineField::rate));
+    EXPECT_DOUBLE_EQ(page.model().lines()[0].rate, 1) << "the last figure that read stays";
+    page.save(false);
+    EXPECT_TRUE(store.saved.empty());
+    EXPECT_TRUE(page.transientMessage().startsWith("Rate ₹ of line 1 is not a number")) << page.transientMessage().toStdString();
+}
+
+TEST(CreateDocumentScreen, PickingAPartyKeepsTheFocusAndRefreshesTheSummary) {
+    FakeEditorBackend store;
+    withSampleData(store);
+    auto plain = makeParty("p2", "Plain Traders", "customer");
+    store.partyList.push_back(plain);
+    CreateDocumentScreen page(store, DocType::saleInvoice);
+    page.resize(1280, 900);
+    page.setWindowWidthForLayout(1280);
+    page.show();
+    page.activateWindow();
+    (void)QTest::qWaitForWindowActive(&page);
+    page.model().addCatalogItem(store.itemList[0]);
+    page.rebuild();
+    settle();
+    auto pick = [&](const QString& id) {
+        auto* party = live<QComboBox>(&page, "selectParty");
+        party->setFocus();
+        const int at = party->findData(id);
+        party->setCurrentIndex(at);
+        emit party->activated(at);
+        settle();
+    };
+    pick("p1");
+    EXPECT_TRUE(live<QPushButton>(&page, "redeemPoints")) << "40 points: the loyalty row shows";
+    EXPECT_EQ(page.focusWidget(), live<QComboBox>(&page, "selectParty"));
+    pick("p2");
+    EXPECT_FALSE(live<QPushButton>(&page, "redeemPoints")) << "no points: no loyalty row";
+    EXPECT_EQ(page.focusWidget(), live<QComboBox>(&page, "selectParty"));
+    auto* extra = live<QLineEdit>(&page, "extraDiscount");
+    ASSERT_TRUE(extra);
+    EXPECT_FALSE(extra->hasSelectedText());
+}
+
+TEST(CreateDocumentScreen, ThePageFollowsItsWindowAtEveryResize) {
+    FakeEditorBackend store;
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    auto* page = CreateDocumentScreen::open(&window, DocType::saleInvoice, store, std::nullopt, std::nullopt, {}, {});
+    settle();
+    EXPECT_EQ(page->geometry(), window.rect());
+    window.resize(700, 800);
+    settle();
+    EXPECT_EQ(page->geometry(), window.rect());
+    EXPECT_FALSE(page->layoutNow().sidePanel);
+    window.resize(1400, 900);
+    settle();
+    EXPECT_EQ(page->geometry(), window.rect()) << "the calling screen must stay covered";
+    EXPECT_TRUE(page->layoutNow().sidePanel);
+    page->close();
 }
 
 TEST(ItemPicker, FindsByBarcodeAndCategoryAndMergesTrimmedCategories) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "screens/documents/document_editor_model.h"
 #include "screens/documents/editor_test_backend.h"
 #include "utils/clock.h"
@@ -429,8 +431,68 @@ TEST_F(EditorModel, NegativeQuantityLeavesTheLineAsItWas) {
     model.setLineQty(0, "-2");
     EXPECT_DOUBLE_EQ(model.lines()[0].qty, 1);
     EXPECT_DOUBLE_EQ(model.lines()[0].lineTotal, before);
+    // Text that is no number is never guessed into one: the line keeps its figures and the field is marked.
     model.setLineQty(0, "nan");
-    EXPECT_DOUBLE_EQ(model.lines()[0].qty, 0);
+    EXPECT_DOUBLE_EQ(model.lines()[0].qty, 1);
+    EXPECT_TRUE(model.lineFieldInvalid(0, DocumentEditorModel::LineField::qty));
+}
+
+struct UnreadableCase {
+    const char* name;
+    DocumentEditorModel::LineField field;
+    const char* text;
+    const char* namedField;
+};
+std::ostream& operator<<(std::ostream& os, const UnreadableCase& c) { return os << c.name; }
+
+class EditorUnreadableNumber : public EditorModel, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(EditorUnreadableNumber, KeepsTheLineMarksTheFieldAndRefusesTheSave) {
+    const auto& c = GetParam();
+    auto item = makeItem("i1", "Pen", 100);
+    store.itemList = {item};
+    DocumentEditorModel model(store, DocType::saleInvoice);
+    model.addCatalogItem(item);
+    const DocLineItem before = model.lines()[0];
+    using Field = DocumentEditorModel::LineField;
+    if (c.field == Field::qty) model.setLineQty(0, c.text);
+    if (c.field == Field::rate) model.setLineRate(0, c.text);
+    if (c.field == Field::discount) model.setLineDiscount(0, c.text);
+    EXPECT_DOUBLE_EQ(model.lines()[0].qty, before.qty);
+    EXPECT_DOUBLE_EQ(model.lines()[0].rate, before.rate);
+    EXPECT_DOUBLE_EQ(model.lines()[0].lineTotal, before.lineTotal);
+    EXPECT_TRUE(model.lineFieldInvalid(0, c.field));
+    const SaveOutcome refused = model.save();
+    EXPECT_EQ(refused.kind, SaveOutcome::Kind::refused);
+    EXPECT_TRUE(refused.message.startsWith(QString::fromUtf8(c.namedField))) << refused.message.toStdString();
+    EXPECT_TRUE(store.saved.empty());
+    // Mended, the field reads again and the save goes through.
+    if (c.field == Field::qty) model.setLineQty(0, "2");
+    if (c.field == Field::rate) model.setLineRate(0, "1500.50");
+    if (c.field == Field::discount) model.setLineDiscount(0, "5");
+    EXPECT_FALSE(model.lineFieldInvalid(0, c.field));
+    EXPECT_EQ(model.save().kind, SaveOutcome::Kind::saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, EditorUnreadableNumber,
+    ::testing::Values(UnreadableCase{"qty_word", DocumentEditorModel::LineField::qty, "abc", "Qty of line 1"},
+                      UnreadableCase{"rate_grouped", DocumentEditorModel::LineField::rate, "1,500", "Rate ₹ of line 1"},
+                      UnreadableCase{"rate_overflow", DocumentEditorModel::LineField::rate, "1e999", "Rate ₹ of line 1"},
+                      UnreadableCase{"discount_infinity", DocumentEditorModel::LineField::discount, "inf", "Disc % of line 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorModel, UnreadableSummaryNumbersRefuseTheSaveAndAnEmptyOneCountsAsZero) {
+    auto item = makeItem("i1", "Pen", 100);
+    store.itemList = {item};
+    DocumentEditorModel model(store, DocType::saleInvoice);
+    model.addCatalogItem(item);
+    model.extraDiscount = "";
+    EXPECT_TRUE(model.invalidNumberFields().isEmpty());
+    model.extraDiscount = "ten";
+    model.paidAmount = "1e999";
+    EXPECT_EQ(model.invalidNumberFields(), (QStringList{"Extra Disc ₹", model.paidLabel()}));
+    EXPECT_EQ(model.save().kind, SaveOutcome::Kind::refused);
 }
 
 TEST_F(EditorModel, SecondaryUnitSetsConversionAndRate) {

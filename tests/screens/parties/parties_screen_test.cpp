@@ -136,6 +136,21 @@ TEST_F(PartiesScreenTest, OnePaneBelow900OpensAPage) {
     EXPECT_EQ(narrow->detail()->party().id, "p_kiran");
 }
 
+TEST_F(PartiesScreenTest, EnterOnARowOpensThePageWhoseEditClosesIt) {
+    auto* screen = openScreen(600);
+    auto* list = named<PartyListView>(screen, "partiesList");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(screen->showsPartyPage());
+    EXPECT_EQ(screen->pageDetail()->party().id, "p_press");
+    QTest::mouseClick(button(screen->pageDetail(), "partyEdit"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(screen->showsPartyPage());
+    ASSERT_TRUE(openEditor());
+    EXPECT_EQ(named<QLabel>(openEditor(), "partyEditorTitle")->text(), "Edit Deccan Paper Mills");
+}
+
 TEST_F(PartiesScreenTest, ReminderCopiesTheFilledTemplate) {
     auto* screen = openScreen();
     screen->chooseRow(0);
@@ -421,6 +436,8 @@ TEST_P(PartiesPictures, GrabsTheModuleAndItsDialogs) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, PartiesPictures,
                          ::testing::Values(PictureCase{"phone_light", 420, false}, PictureCase{"phone_dark", 420, true},
+                                           PictureCase{"narrow_rail_light", 880, false},
+                                           PictureCase{"narrow_rail_dark", 880, true},
                                            PictureCase{"tablet_light", 1000, false},
                                            PictureCase{"tablet_dark", 1000, true},
                                            PictureCase{"desktop_light", 1400, false},

@@ -13,6 +13,7 @@
 
 #include "screens/entry_points.h"
 #include "screens/payments/payment_dialog.h"
+#include "screens/shell/shell_sheets.h"
 #include "theme/app_theme.h"
 #include "screens/transaction_books.h"
 
@@ -57,6 +58,19 @@ TEST_F(PaymentDialogTest, TheEntryPointOpensTheDialogOverTheStore) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(child<QLabel>(dialog, "paymentTitle")->text(), "Record Payment In");
     EXPECT_EQ(child<QPushButton>(dialog, "saveButton")->text(), "Save Receipt");
+}
+
+TEST_F(PaymentDialogTest, TheQuickCreatePaymentInTileOpensTheDialog) {
+    auto* sheet = openQuickCreateSheet(window.get(), *store);
+    QuickTile* tile = nullptr;
+    for (auto* t : sheet->findChildren<QuickTile*>())
+        if (t->text() == "Payment In") tile = t;
+    ASSERT_TRUE(tile);
+    tile->click();
+    auto* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->model().paymentType(), "payment_in");
+    EXPECT_FALSE(dialog->model().allocations().size());
 }
 
 TEST_F(PaymentDialogTest, ASettleRequestOpensOnTheDocumentWithItsWholeBalance) {
