@@ -278,6 +278,8 @@ MoneyCardList::MoneyCardList(MoneyCardListModel* model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
+    // A card that gains or loses its button or a line changes height: measure again.
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 QRect MoneyCardList::actionRect(int row) const {

@@ -49,6 +49,8 @@ public:
     // Where the button or the check box of a row is, in viewport coordinates.
     QRect actionRect(int row) const;
     QRect checkRect(int row) const;
+    // Empty room under the last card, kept clear of a floating button over the list's corner.
+    void setBottomRoom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -250,6 +250,13 @@ void CashBankScreen::changeEvent(QEvent* event) {
         paintIcons();
 }
 
+void CashBankScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Under 700 the shell floats its quick-create button over the lower right corner.
+    const int room = width() < 700 ? 76 : 0;
+    for (auto* list : {accountsList_, chequesList_, loansList_, reconciliationList_}) list->setBottomRoom(room);
+}
+
 void CashBankScreen::update() {
     liquidity_->setText(model_->liquidityText());
     tabs_->setTabText(1, model_->chequesTabLabel());

@@ -1,5 +1,6 @@
 #include "screens/dashboard/dashboard_lists.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "theme/app_palette.h"
@@ -101,7 +103,8 @@ int FittedListView::heightForWidth(int width) const {
         const int n = model()->rowCount();
         const int perRow = std::max(1, (width + CategoryTileDelegate::spacing) / std::max(1, cell.width()));
         const int rows = (n + perRow - 1) / perRow;
-        return std::max(0, rows * cell.height() - CategoryTileDelegate::runSpacing);
+        // Whole cells, so that the tiles never scroll inside the list.
+        return rows * cell.height();
     }
     return rowsHeight();
 }
@@ -121,6 +124,28 @@ void FittedListView::fit() {
 void FittedListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     if (viewMode() == QListView::IconMode && event->oldSize().width() != event->size().width()) updateGeometry();
+}
+
+void FittedListView::wheelEvent(QWheelEvent* event) {
+    const QScrollBar* bar = verticalScrollBar();
+    const int dy = event->angleDelta().y();
+    const bool usable = bar->maximum() > bar->minimum() &&
+                        ((dy > 0 && bar->value() > bar->minimum()) || (dy < 0 && bar->value() < bar->maximum()));
+    if (usable) {
+        QListView::wheelEvent(event);
+        return;
+    }
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            QWheelEvent forwarded(area->viewport()->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                                  event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                                  event->phase(), event->inverted(), event->source());
+            QCoreApplication::sendEvent(area->viewport(), &forwarded);
+            event->accept();
+            return;
+        }
+    }
+    event->ignore();
 }
 
 // ---- RowButtonsDelegate

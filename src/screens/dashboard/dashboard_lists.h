@@ -61,6 +61,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A wheel the list cannot use (all rows shown, or already at that end) scrolls the page.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int rowsHeight() const;

@@ -509,3 +509,33 @@ TEST_F(CashBankModelTest, WithoutTheBankingKeyNothingIsOffered) {
     EXPECT_FALSE(model->toggleReconciled(payment->id));
     EXPECT_EQ(store->cheques().front()->status, "open");
 }
+
+TEST_F(CashBankModelTest, CountsFollowTheActiveFirm) {
+    ChequeRecord c;
+    c.id = "chq_1";
+    c.chequeNo = "1";
+    c.amount = 10;
+    store->saveCheque(c);
+    const QString first = store->firmId();
+    FirmProfile other;
+    other.id = "firm_other";
+    other.name = "Second Shop";
+    store->saveFirm(other);
+    c.id = "chq_2";
+    c.firmId = "firm_other";
+    store->saveCheque(c);
+    c.id = "chq_3";
+    store->saveCheque(c);
+    auto l = loan("loan_1", 1000, 12, 10);
+    l.firmId = "firm_other";
+    store->saveLoan(l);
+    store->switchFirm(first);
+    EXPECT_EQ(model->chequesTabLabel(), "Cheques (1)");
+    EXPECT_EQ(model->loansTabLabel(), "Loans & EMI (0)");
+    store->switchFirm("firm_other");
+    EXPECT_EQ(model->chequesTabLabel(), "Cheques (2)");
+    EXPECT_EQ(model->loansTabLabel(), "Loans & EMI (1)");
+    EXPECT_EQ(model->cheques()->rowCount(), 2);
+    store->switchFirm(first);
+    EXPECT_EQ(model->cheques()->rowCount(), 1);
+}

@@ -15,6 +15,7 @@
 #include "screens/cash_bank/cash_bank_cards.h"
 #include "screens/cash_bank/cash_bank_dialogs.h"
 #include "screens/cash_bank/cash_bank_screen.h"
+#include "screens/shell/app_shell.h"
 #include "screens/shell/module_registry.h"
 #include "theme/app_theme.h"
 #include "utils/app_formatters.h"
@@ -298,8 +299,20 @@ TEST_F(CashBankScreenTest, WithoutTheBankingKeyNoActionIsOffered) {
 
 TEST_F(CashBankScreenTest, Pictures) {
     seedEverything();
+    store->setNavIndex(navIndexOf(ModuleId::CashBank));
     for (bool dark : {false, true}) {
         const char* theme = dark ? "dark" : "light";
+        for (int width : {420, 900, 1400}) {
+            auto host = std::make_unique<QWidget>();
+            AppTheme::applyTo(host.get(), dark ? AppTheme::dark() : AppTheme::light());
+            auto* shell = new AppShell(*store, host.get());
+            host->resize(width, 900);
+            shell->resize(width, 900);
+            host->show();
+            settle();
+            ASSERT_TRUE(host->findChild<CashBankScreen*>());
+            grabTo(*host, QStringLiteral("cash_bank_shell_%1_%2").arg(width).arg(theme));
+        }
         for (int width : {380, 860, 1240}) {
             auto s = screen(width, dark);
             for (int tab = 0; tab < 4; ++tab) {

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <set>
 
 #include "dashboard_fixture.h"
@@ -316,4 +318,20 @@ TEST_F(DashboardScreenTest, TabRunsFromTheChipsThroughTheActionsToTheLists) {
     s->periodChip(Period::Today)->setFocus();
     QTest::keyClick(s->periodChip(Period::Today), Qt::Key_Space);
     EXPECT_EQ(s->model().period(), Period::Today);
+}
+
+// The wheel over a list that shows all its rows scrolls the page, not the list.
+TEST_F(DashboardScreenTest, WheelOverAFullListScrollsThePage) {
+    auto s = screen();
+    s->resize(1200, 500);
+    settle();
+    auto* list = s->recentList();
+    ASSERT_GT(s->verticalScrollBar()->maximum(), 0);
+    const int before = s->verticalScrollBar()->value();
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    settle();
+    EXPECT_GT(s->verticalScrollBar()->value(), before);
 }
