@@ -26,6 +26,30 @@ QString groupIndian(const QString& unsignedFixed) {
     return grouped + fraction;
 }
 
+// "₹12,34,567.89" from 123456789 paise (or "₹12,34,567" from rupees), written in one buffer.
+QString groupedUnits(qint64 units, bool decimals, bool negative) {
+    char16_t buffer[40];
+    int at = 40;
+    qint64 whole = units;
+    if (decimals) {
+        const int paise = int(units % 100);
+        whole = units / 100;
+        buffer[--at] = char16_t(u'0' + paise % 10);
+        buffer[--at] = char16_t(u'0' + paise / 10);
+        buffer[--at] = u'.';
+    }
+    int digits = 0;
+    do {
+        if (digits == 3 || (digits > 3 && (digits - 3) % 2 == 0)) buffer[--at] = u',';
+        buffer[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole > 0);
+    buffer[--at] = u'\u20B9';
+    if (negative) buffer[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + at), 40 - at);
+}
+
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
 const std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -92,6 +116,12 @@ QString wordsForWhole(std::string digits) {
 QString AppFormatters::currency(double amount, bool decimals) {
     if (!std::isfinite(amount)) return kRupee + QStringLiteral("0.00");
     const double rounded = decimals ? Money::roundPaise(amount) : Money::roundRupees(amount);
+    // Below 10^12 rupees the rounded amount is a whole number of paise to well within half a
+    // paisa, so its text is that count written out; reports write tens of thousands of these.
+    if (std::fabs(rounded) < 1e12) {
+        const qint64 units = std::llround(std::fabs(rounded) * (decimals ? 100 : 1));
+        return groupedUnits(units, decimals, rounded < 0 && units != 0);
+    }
     QString text = Money::toFixedHalfAway(rounded, decimals ? 2 : 0);
     const bool negative = text.startsWith(u'-');
     if (negative) text.remove(0, 1);

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include <QRegularExpression>
 
 #include "utils/app_formatters.h"
 #include "utils/money.h"
@@ -151,3 +155,28 @@ TEST(Money, RoundPaiseKeepsHugeAmountsFinite) {
 }
 
 }  // namespace
+
+// Amounts below 10^12 rupees are written from their count of paise: the digits must be those of the
+// exact half-away rounding, for any amount, also just beside a half paisa.
+TEST(AppFormattersCurrency, CountOfPaiseMatchesTheExactRounding) {
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> amounts = {0.005, 0.015, 1.005, 2.675, 1.125, 999999999999.99, 999999999999.995, -0.005,
+                                   -1234.565, 1e11 + 0.125, 123456789.125, 0.1 + 0.2};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, unit(rng) * 12);
+        amounts.push_back((i % 2 ? -1 : 1) * magnitude);
+        amounts.push_back(std::round(magnitude * 1000) / 1000);  // exact ties of half a paisa
+    }
+    for (const double x : amounts) {
+        for (const bool decimals : {true, false}) {
+            const double rounded = decimals ? Money::roundPaise(x) : Money::roundRupees(x);
+            QString expected = Money::toFixedHalfAway(std::fabs(rounded), decimals ? 2 : 0);
+            const bool negative = rounded < 0 && expected.contains(QRegularExpression("[1-9]"));
+            QString shown = AppFormatters::currency(x, decimals);
+            ASSERT_EQ(shown.startsWith(u'-'), negative) << x;
+            shown.remove(u'-').remove(u',').remove(QChar(0x20B9));
+            ASSERT_EQ(shown.toStdString(), expected.toStdString()) << x << (decimals ? " with paise" : " in rupees");
+        }
+    }
+}

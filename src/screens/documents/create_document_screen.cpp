@@ -23,6 +23,7 @@
 #include "utils/app_formatters.h"
 #include "utils/number_text.h"
 #include "widgets/app_switch.h"
+#include "widgets/fitted_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
@@ -99,7 +100,8 @@ QWidget* sumRow(const QString& label, double amount, bool bold = false, std::opt
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 2, 0, 2);
     auto* left = new QLabel(label);
-    auto* right = new QLabel(AppFormatters::currency(amount));
+    auto* right = new FittedLabel(AppFormatters::currency(amount));
+    right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     left->setFont(AppTheme::font(13, bold ? 800 : 500));
     right->setFont(AppTheme::tabular(AppTheme::font(13, bold ? 800 : 600)));
     if (color) {
@@ -226,7 +228,7 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* totals = new QVBoxLayout;
     bottomCount_ = new QLabel;
     bottomCount_->setProperty("tone", "muted");
-    bottomTotal_ = new QLabel;
+    bottomTotal_ = new FittedLabel;
     bottomTotal_->setFont(AppTheme::tabular(AppTheme::font(18, 800)));
     bottomTotal_->setProperty("tone", "brand");
     totals->addWidget(bottomCount_);
@@ -510,11 +512,15 @@ void CreateDocumentScreen::buildLines() {
         name->setFont(AppTheme::font(14, 700));
         auto* subtitle = new QLabel(model_->lineSubtitle(line));
         subtitle->setProperty("tone", "muted");
+        // Name and caption wrap on a narrow page, so that the line's amount keeps its room.
+        name->setWordWrap(true);
+        subtitle->setWordWrap(true);
         lineSubtitles_.push_back(subtitle);
         texts->addWidget(name);
         texts->addWidget(subtitle);
         top->addLayout(texts, 1);
-        auto* total = new QLabel(AppFormatters::currency(line.lineTotal));
+        auto* total = new FittedLabel(AppFormatters::currency(line.lineTotal));
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         total->setFont(AppTheme::tabular(AppTheme::font(14, 800)));
         lineTotals_.push_back(total);
         top->addWidget(total);
@@ -830,7 +836,8 @@ void CreateDocumentScreen::refreshComputed() {
     auto* grandLabel = new QLabel(QStringLiteral("GRAND TOTAL"));
     grandLabel->setFont(AppTheme::font(13, 800));
     grandRow->addWidget(grandLabel, 1);
-    auto* grand = new QLabel(AppFormatters::currency(doc.grandTotal));
+    auto* grand = new FittedLabel(AppFormatters::currency(doc.grandTotal));
+    grand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grand->setObjectName(QStringLiteral("grandTotal"));
     grand->setFont(AppTheme::tabular(AppTheme::font(22, 800)));
     grand->setStyleSheet(QStringLiteral("color: %1;").arg(AppPalette::brandRed(this).name()));
@@ -874,7 +881,7 @@ void CreateDocumentScreen::refreshComputed() {
             connect(bank, &QComboBox::activated, this, [this, bank](int i) { model_->bankAccountId = bank->itemData(i).toString(); });
             summaryRows_->addWidget(labelled(QStringLiteral("Bank Account"), bank, 0));
         }
-        auto* balance = new QLabel(QStringLiteral("Balance Due: ") + AppFormatters::currency(doc.balanceDue()));
+        auto* balance = new FittedLabel(QStringLiteral("Balance Due: ") + AppFormatters::currency(doc.balanceDue()));
         balance->setObjectName(QStringLiteral("balanceDue"));
         balance->setFont(AppTheme::tabular(AppTheme::font(14, 800)));
         balance->setStyleSheet(QStringLiteral("color: %1;").arg((doc.balanceDue() > 0 ? dueRed : paidGreen).name()));

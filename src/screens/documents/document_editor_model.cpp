@@ -426,9 +426,8 @@ BusinessDocument DocumentEditorModel::assemble(qint64 redeem) const {
     doc.reverseCharge = reverseCharge;
     doc.paidAmount = NumberText::readOr(paidAmount);
     doc.paymentMode = paymentMode;
-    // Neither cash nor credit goes through a bank account, so neither may name one.
-    const bool viaBank = paymentMode != QStringLiteral("Cash") && paymentMode != QStringLiteral("Credit");
-    doc.bankAccountId = viaBank ? bankAccountId : QString();
+    // Cash alone names no bank account; "Credit" keeps the chosen (or first) one, as every other mode does.
+    doc.bankAccountId = paymentMode != QStringLiteral("Cash") ? bankAccountId : QString();
     doc.vehicleNo = vehicleNo.trimmed();
     doc.eWayBillNo = eWayBillNo.trimmed();
     doc.transporterName = transporterName.trimmed();

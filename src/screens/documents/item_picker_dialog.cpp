@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,8 +134,18 @@ void ItemPickerDialog::refill() {
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         const auto& item = *listed_[i];
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, 0, 0, 0);
+        rowColumn->setSpacing(0);
+        auto* line = new QHBoxLayout;
         line->setContentsMargins(8, 8, 8, 8);
+        rowColumn->addLayout(line);
+        if (i + 1 < listed_.size()) {
+            // A thin divider between rows, as between the editor's lines.
+            auto* divider = new QFrame;
+            divider->setFrameShape(QFrame::HLine);
+            rowColumn->addWidget(divider);
+        }
         auto* texts = new QVBoxLayout;
         auto* name = new QLabel(item.name);
         name->setFont(AppTheme::font(14, 700));

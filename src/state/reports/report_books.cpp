@@ -24,7 +24,7 @@ MoneyRecords ReportBooks::moneyRecords() const {
 }
 
 ReportQuery ReportQuery::of(QString reportName, ReportPeriod period, const DateTime& now) {
-    return {std::move(reportName), period, reportPeriodStart(period, now)};
+    return {std::move(reportName), period, reportPeriodStart(period, now), now};
 }
 
 std::vector<RecordPtr<BusinessDocument>> periodDocuments(const ReportBooks& books, const std::optional<DateTime>& from) {

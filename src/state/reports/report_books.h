@@ -38,6 +38,7 @@ struct ReportQuery {
     QString reportName;
     ReportPeriod period = ReportPeriod::allTime;
     std::optional<DateTime> from;  // none: all time
+    DateTime at;                   // when the report is computed: where every period ends
 
     static ReportQuery of(QString reportName, ReportPeriod period, const DateTime& now);
     QString periodName() const { return reportPeriodName(period); }

@@ -14,6 +14,7 @@
 #include "screens/documents/editor_test_backend.h"
 #include "screens/documents/item_picker_dialog.h"
 #include "theme/app_theme.h"
+#include "widgets/fitted_label.h"
 #include "utils/number_text.h"
 
 namespace {
@@ -281,6 +282,37 @@ TEST(CreateDocumentScreen, ThePageFollowsItsWindowAtEveryResize) {
     EXPECT_EQ(page->geometry(), window.rect()) << "the calling screen must stay covered";
     EXPECT_TRUE(page->layoutNow().sidePanel);
     page->close();
+}
+
+// Every amount fits, if need be smaller, up to ₹99,99,99,99,999.99 at each width the editor takes.
+TEST(CreateDocumentScreen, AmountsUpToAThousandCroreFitAtEveryWidth) {
+    FakeEditorBackend store;
+    auto item = makeItem("i1", "Generator set", 84745762711.86, 18);  // 99,99,99,99,999.99 with tax
+    store.itemList = {item};
+    for (const int width : {1280, 900, 420}) {
+        CreateDocumentScreen page(store, DocType::saleInvoice);
+        page.resize(width, 1000);
+        page.setWindowWidthForLayout(width);
+        page.show();
+        page.model().addCatalogItem(item);
+        page.model().setLineQty(0, "1");
+        page.model().paidAmount = "1";
+        page.rebuild();
+        settle();
+        const BusinessDocument doc = page.model().buildComputedDoc();
+        ASSERT_GE(doc.grandTotal, 99999999999.0) << doc.grandTotal;
+        int checked = 0;
+        for (auto* label : page.findChildren<FittedLabel*>()) {
+            if (!label->isVisibleTo(&page) || label->text().isEmpty()) continue;
+            QFont f = label->font();
+            f.setPointSizeF(label->fittedPointSize(label->width()));
+            EXPECT_LE(QFontMetricsF(f).horizontalAdvance(label->text()), label->contentsRect().width() + 1)
+                << label->text().toStdString() << " at " << width;
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+        page.grab().save(QDir(QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery")).filePath(QStringLiteral("editor_crore_%1.png").arg(width)));
+    }
 }
 
 TEST(ItemPicker, FindsByBarcodeAndCategoryAndMergesTrimmedCategories) {

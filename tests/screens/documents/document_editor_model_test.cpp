@@ -293,12 +293,13 @@ struct BankCase {
     const char* name;
     const char* mode;
     bool keepsAccount;
+    bool showsChoice;
 };
 std::ostream& operator<<(std::ostream& os, const BankCase& c) { return os << c.name; }
 
 class EditorBankAccount : public EditorModel, public ::testing::WithParamInterface<BankCase> {};
 
-TEST_P(EditorBankAccount, OnlyModesThroughABankNameAnAccount) {
+TEST_P(EditorBankAccount, OnlyCashNamesNoAccountAndCreditHidesTheChoice) {
     const auto& c = GetParam();
     BankAccount account;
     account.id = "ba_1";
@@ -308,13 +309,13 @@ TEST_P(EditorBankAccount, OnlyModesThroughABankNameAnAccount) {
     EXPECT_EQ(model.bankAccountId, "ba_1");
     model.paymentMode = c.mode;
     EXPECT_EQ(model.buildComputedDoc().bankAccountId, c.keepsAccount ? "ba_1" : "");
-    EXPECT_EQ(model.showsBankChoice(), c.keepsAccount);
+    EXPECT_EQ(model.showsBankChoice(), c.showsChoice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorBankAccount,
-                         ::testing::Values(BankCase{"Cash", "Cash", false}, BankCase{"Credit", "Credit", false},
-                                           BankCase{"Upi", "UPI", true}, BankCase{"Cheque", "Cheque", true},
-                                           BankCase{"BankTransfer", "Bank Transfer", true}),
+                         ::testing::Values(BankCase{"Cash", "Cash", false, false}, BankCase{"Credit", "Credit", true, false},
+                                           BankCase{"Upi", "UPI", true, true}, BankCase{"Cheque", "Cheque", true, true},
+                                           BankCase{"BankTransfer", "Bank Transfer", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorModel, DecimalGstRateIsKeptAndOffered) {
