@@ -9,7 +9,8 @@
 #include "utils/app_formatters.h"
 
 namespace {
-const DateTime kAt = DateTime::local(2026, 12, 18, 14, 5, 30);
+// Made when asked: the zone the tests run in is set only once main starts.
+DateTime at1405() { return DateTime::local(2026, 12, 18, 14, 5, 30); }
 
 struct NameCase {
     const char* firm;
@@ -27,15 +28,15 @@ TEST(BackupFileName, FollowsTheFirmPartAndStampRule) {
         {"Abcdefghij Klmnopqrstuv Wxyz", "Tamberlo-Backup-abcdefghij-klmnopqrstuv--2026-12-18_1405.json"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BackupFileService::buildBackupFileName(QString::fromUtf8(c.firm), kAt), QString::fromUtf8(c.expected))
+        EXPECT_EQ(BackupFileService::buildBackupFileName(QString::fromUtf8(c.firm), at1405()).toStdString(), std::string(c.expected))
             << c.firm;
 }
 
 TEST(BackupFileKeptCopy, TwoInOneMinuteBothStayReadableByTheUserAlone) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("backups");
-    const BackupWrite first = BackupFileService::keepCopy(folder, "Ravi Stores", "{\"a\":1}", kAt);
-    const BackupWrite second = BackupFileService::keepCopy(folder, "Ravi Stores", "{\"a\":2}", kAt);
+    const BackupWrite first = BackupFileService::keepCopy(folder, "Ravi Stores", "{\"a\":1}", at1405());
+    const BackupWrite second = BackupFileService::keepCopy(folder, "Ravi Stores", "{\"a\":2}", at1405());
     ASSERT_TRUE(first.ok()) << first.error.toStdString();
     ASSERT_TRUE(second.ok()) << second.error.toStdString();
     EXPECT_NE(first.path, second.path);
@@ -82,7 +83,7 @@ TEST(BackupPreview, CountsAndNamesWhatTheFileHolds) {
     EXPECT_EQ(p.partyCount, 1);
     EXPECT_EQ(p.documentCount, 3);
     EXPECT_EQ(p.paymentCount, 0);
-    const QString saved = AppFormatters::dateTime(DateTime::local(2026, 12, 18, 14, 5));
+    const QString saved = QStringLiteral("18 Dec 26, 02:05 PM");
     EXPECT_EQ(BackupFileService::savedTimeText(p), saved);
     EXPECT_EQ(BackupFileService::restoreConfirmationText("b.json", p, false, false),
               "File: b.json\nBusiness: Ravi Stores\nRecords: 2 items • 1 parties • 3 bills • 0 payments\n"
