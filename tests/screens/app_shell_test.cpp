@@ -449,3 +449,80 @@ TEST_F(SearchTest, NoMatchLeavesAnEmptyList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A "POS Biller" as the settings add one, made the active member.
+void makeBillerActive(AppStore& store) {
+    StaffMember biller;
+    biller.id = QStringLiteral("staff_9");
+    biller.name = QStringLiteral("Counter");
+    biller.role = QStringLiteral("POS Biller");
+    biller.pin = StaffMember::defaultPin();
+    biller.isActive = true;
+    biller.permissions = {QStringLiteral("create_sales"), QStringLiteral("pos_billing"), QStringLiteral("manage_parties")};
+    store.saveStaff(biller);
+    store.switchStaff(biller.id);
+}
+
+TEST_F(ShellTest, ABillerIsOfferedOnlyTheModulesAndTilesOfTheirKeys) {
+    host->show();
+    settle();
+    store->setNavIndex(navIndexOf(ModuleId::Reports));
+    makeBillerActive(*store);
+    settle();
+    EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("moduleLocked"))
+        << "the reports shown before the switch are closed";
+    // Dashboard, parties, sales, POS and settings stay; inventory, purchases, cash, reports and
+    // the online store go.
+    const bool offered[] = {true, true, false, true, true, false, false, false, false, true};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(!shell->sidebar()->entries()[i]->isHidden(), offered[i]) << i;
+        EXPECT_EQ(!shell->rail()->entries()[i]->isHidden(), offered[i]) << i;
+    }
+    EXPECT_TRUE(shell->bottomBar()->entries()[2]->isHidden());
+    EXPECT_FALSE(shell->sidebar()->newSaleButton()->isHidden());
+
+    QTest::mouseClick(shell->header()->quickCreateButton(), Qt::LeftButton);
+    auto* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    ASSERT_NE(sheet, nullptr);
+    QStringList tiles;
+    for (auto* t : sheet->findChildren<QuickTile*>()) tiles << t->text();
+    EXPECT_EQ(tiles, (QStringList{QStringLiteral("Sale Invoice"), QStringLiteral("POS Quick Bill"),
+                                  QStringLiteral("Quotation")}));
+    closeOverlays();
+
+    auto* more = openMoreModulesSheet(shell, *store);
+    EXPECT_EQ(more->findChild<QPushButton*>(QStringLiteral("moduleRow7")), nullptr);
+    EXPECT_NE(more->findChild<QPushButton*>(QStringLiteral("moduleRow9")), nullptr) << "settings, for Switch User";
+    closeOverlays();
+
+    // Back to the owner: every entry returns, and the locked page gives way to the module.
+    store->switchStaff(QStringLiteral("staff_owner"));
+    settle();
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(shell->sidebar()->entries()[i]->isHidden()) << i;
+    EXPECT_NE(shell->moduleView()->objectName(), QStringLiteral("moduleLocked"));
+}
+
+TEST_F(ShellTest, ShortcutsOfActionsOutsideTheMembersKeysDoNothing) {
+    StaffMember clerk;
+    clerk.id = QStringLiteral("staff_8");
+    clerk.name = QStringLiteral("Clerk");
+    clerk.role = QStringLiteral("Accountant");
+    clerk.pin = StaffMember::defaultPin();
+    clerk.isActive = true;
+    clerk.permissions = {QStringLiteral("view_reports")};
+    store->saveStaff(clerk);
+    store->switchStaff(clerk.id);
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    shell->setFocus();
+    QTest::keyClick(shell, Qt::Key_F2);
+    EXPECT_EQ(store->navIndex(), 0);
+    QTest::keyClick(shell, Qt::Key_F3);
+    EXPECT_TRUE(calls.editors.empty());
+    EXPECT_TRUE(shell->sidebar()->newSaleButton()->isHidden());
+}
+
+}  // namespace

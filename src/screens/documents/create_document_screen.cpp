@@ -665,7 +665,12 @@ void CreateDocumentScreen::buildTransport() {
     column->addLayout(switches);
     auto note = [this, column](const QString& label, QString DocumentEditorModel::*member) {
         auto* edit = new QPlainTextEdit(model_.get()->*member);
-        edit->setFixedHeight(60);
+        edit->setObjectName(member == &DocumentEditorModel::terms ? QStringLiteral("termsBox") : QStringLiteral("notesBox"));
+        // Two whole lines, whatever the font and the field's padding: measured once the style applies.
+        edit->ensurePolished();
+        const int text = 2 * edit->fontMetrics().lineSpacing() + int(2 * edit->document()->documentMargin());
+        const int chrome = edit->sizeHint().height() - edit->viewport()->sizeHint().height();
+        edit->setFixedHeight(text + std::max(chrome, 2 * edit->frameWidth()) + 24);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, member] { model_.get()->*member = edit->toPlainText(); });
         column->addWidget(labelled(label, edit, 0));
     };

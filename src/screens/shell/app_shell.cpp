@@ -88,7 +88,9 @@ AppShell::AppShell(AppStore& store, QWidget* parent) : QWidget(parent), store_(s
         connect(s, &QShortcut::activated, this, action);
     };
     bind(QKeySequence(Qt::CTRL | Qt::Key_K), [this] { openGlobalSearch(); });
-    bind(QKeySequence(Qt::Key_F2), [this] { store_.setNavIndex(navIndexOf(ModuleId::Pos)); });
+    bind(QKeySequence(Qt::Key_F2), [this] {
+        if (mayTake(store_, GuardedAction::OpenPos)) store_.setNavIndex(navIndexOf(ModuleId::Pos));
+    });
     bind(QKeySequence(Qt::Key_F3), [this] { newSaleInvoice(); });
 
     QPointer<AppShell> self(this);
@@ -118,20 +120,30 @@ void AppShell::refresh() {
     sidebar_->setUser(staff->name, !firm->email.isEmpty() ? firm->email : staff->role + QStringLiteral(" • F2 POS"));
     rail_->setSelected(navIndexOf(moduleForNavIndex(index)));
     bottomBar_->setSelected(compactDestinationFor(index));
+    for (const ModuleEntry& entry : moduleEntries()) {
+        const bool offered = mayOpen(store_, entry.id);
+        sidebar_->setEntryOffered(navIndexOf(entry.id), offered);
+        rail_->setEntryOffered(navIndexOf(entry.id), offered);
+        if (navIndexOf(entry.id) < compactMoreDestination) bottomBar_->setEntryOffered(navIndexOf(entry.id), offered);
+    }
+    sidebar_->setNewSaleOffered(mayTake(store_, GuardedAction::NewSaleInvoice));
     showModule(moduleForNavIndex(index));
 }
 
 void AppShell::showModule(ModuleId module) {
     // A module keeps its view (and what is typed in it) until another module is chosen; it
-    // refreshes itself on the store's notifications.
-    if (module == shownModule_ && module_) return;
+    // refreshes itself on the store's notifications. A switch to a member who may not open the
+    // module shown replaces it with the locked page, and a switch back rebuilds it.
+    const bool allowed = mayOpen(store_, module);
+    if (module == shownModule_ && module_ && allowed == shownAllowed_) return;
     if (module_) {
         moduleLayout_->removeWidget(module_);
         module_->hide();
         module_->deleteLater();
     }
     shownModule_ = module;
-    module_ = createModuleView(module, store_, moduleHost_);
+    shownAllowed_ = allowed;
+    module_ = allowed ? createModuleView(module, store_, moduleHost_) : createLockedModuleView(module, store_, moduleHost_);
     moduleLayout_->addWidget(module_);
     fab_->raise();
 }
@@ -175,7 +187,10 @@ void AppShell::placeFab() {
     fab_->raise();
 }
 
-void AppShell::newSaleInvoice() { EntryPoints::openDocumentEditor(this, DocType::saleInvoice, store_); }
+void AppShell::newSaleInvoice() {
+    if (!mayTake(store_, GuardedAction::NewSaleInvoice)) return;
+    EntryPoints::openDocumentEditor(this, DocType::saleInvoice, store_);
+}
 
 void AppShell::openGlobalSearch() { GlobalSearchDialog::open(this, store_); }
 

@@ -63,6 +63,7 @@ private:
     bool sidebarCollapsed_ = false;
     bool focusTaken_ = false;
     std::optional<ModuleId> shownModule_;
+    bool shownAllowed_ = false;
 
     ShellHeader* header_ = nullptr;
     ShellSidebar* sidebar_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QString>
 #include <vector>
 
+#include "state/access_rules.h"
 #include "widgets/app_icon.h"
 
 class AppStore;
@@ -31,9 +32,16 @@ constexpr int navIndexOf(ModuleId id) { return static_cast<int>(id); }
 // The module a navigation index shows: 0 to 8 as they are, anything else the settings.
 ModuleId moduleForNavIndex(int navIndex);
 
+// The action of opening the module, which the active member's permission keys decide.
+GuardedAction openAction(ModuleId id);
+bool mayOpen(const AppStore& store, ModuleId id);
+
 // The module's own view, or the "This module is not available yet." page when its factory
 // builds none. The view carries the module's navigation index as its "moduleIndex" property.
 QWidget* createModuleView(ModuleId id, AppStore& store, QWidget* parent);
+
+// The page shown in place of a module the active member may not open ("moduleLocked").
+QWidget* createLockedModuleView(ModuleId id, AppStore& store, QWidget* parent);
 
 // One factory per module, each in its module's folder (`screens/<module>/<module>_module.cpp`).
 QWidget* createDashboardModule(AppStore& store, QWidget* parent);

@@ -343,6 +343,12 @@ void ShellSidebar::setSelected(int navIndex) {
     }
 }
 
+void ShellSidebar::setEntryOffered(int navIndex, bool offered) {
+    if (navIndex >= 0 && navIndex < entries_.size()) entries_[navIndex]->setHidden(!offered);
+}
+
+void ShellSidebar::setNewSaleOffered(bool offered) { newSale_->setHidden(!offered); }
+
 void ShellSidebar::setCollapsed(bool collapsed, bool animate) {
     if (collapsed_ == collapsed) return;
     collapsed_ = collapsed;
@@ -438,3 +444,7 @@ void ShellNavStrip::setSelected(int destination) {
 }
 
 int ShellNavStrip::selected() const { return group_->checkedId(); }
+
+void ShellNavStrip::setEntryOffered(int destination, bool offered) {
+    if (destination >= 0 && destination < entries_.size()) entries_[destination]->setHidden(!offered);
+}

@@ -70,6 +70,10 @@ public:
     explicit ShellSidebar(QWidget* parent = nullptr);
 
     void setSelected(int navIndex);
+    // A module the active member may not open has no entry; nor has the new-sale button
+    // without the key to make sales.
+    void setEntryOffered(int navIndex, bool offered);
+    void setNewSaleOffered(bool offered);
     // Animates the width change when `animate` is set.
     void setCollapsed(bool collapsed, bool animate);
     bool collapsed() const { return collapsed_; }
@@ -117,6 +121,7 @@ public:
     // The destination shown selected.
     void setSelected(int destination);
     int selected() const;
+    void setEntryOffered(int destination, bool offered);
     const QVector<NavButton*>& entries() const { return entries_; }
 
 signals:

@@ -13,6 +13,7 @@
 
 #include "screens/entry_points.h"
 #include "screens/shell/module_registry.h"
+#include "state/access_rules.h"
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
@@ -79,29 +80,39 @@ ModalOverlay* openQuickCreateSheet(QWidget* shell, AppStore& store) {
         QString label;
         AppIcon icon;
         quint32 color;
+        GuardedAction guard;
         std::function<void(QWidget*, AppStore&)> action;
     };
     const auto editor = [](DocType kind) {
         return [kind](QWidget* s, AppStore& st) { EntryPoints::openDocumentEditor(s, kind, st); };
     };
     const std::vector<Tile> tiles{
-        {QStringLiteral("Sale Invoice"), AppIcon::Receipt, 0xFF0A847A, editor(DocType::saleInvoice)},
-        {QStringLiteral("POS Quick Bill"), AppIcon::CashRegister, 0xFF0B2C54,
+        {QStringLiteral("Sale Invoice"), AppIcon::Receipt, 0xFF0A847A, GuardedAction::NewSaleInvoice,
+         editor(DocType::saleInvoice)},
+        {QStringLiteral("POS Quick Bill"), AppIcon::CashRegister, 0xFF0B2C54, GuardedAction::PosQuickBill,
          [](QWidget*, AppStore& st) { st.setNavIndex(navIndexOf(ModuleId::Pos)); }},
-        {QStringLiteral("Payment In"), AppIcon::ArrowDownLeft, 0xFF047857,
+        {QStringLiteral("Payment In"), AppIcon::ArrowDownLeft, 0xFF047857, GuardedAction::PaymentIn,
          [](QWidget* s, AppStore& st) { EntryPoints::showPaymentDialog(s, st, QStringLiteral("payment_in")); }},
-        {QStringLiteral("Quotation"), AppIcon::RequestQuote, 0xFF1D4FB8, editor(DocType::estimate)},
-        {QStringLiteral("Purchase Bill"), AppIcon::ShoppingBag, 0xFFB4690E, editor(DocType::purchaseBill)},
-        {QStringLiteral("Expense"), AppIcon::MoneyOff, 0xFF5B34B8, editor(DocType::expense)},
+        {QStringLiteral("Quotation"), AppIcon::RequestQuote, 0xFF1D4FB8, GuardedAction::NewQuotation,
+         editor(DocType::estimate)},
+        {QStringLiteral("Purchase Bill"), AppIcon::ShoppingBag, 0xFFB4690E, GuardedAction::NewPurchaseBill,
+         editor(DocType::purchaseBill)},
+        {QStringLiteral("Expense"), AppIcon::MoneyOff, 0xFF5B34B8, GuardedAction::NewExpense, editor(DocType::expense)},
     };
     AppStore* st = &store;
     for (const auto& t : tiles) {
+        if (!mayTake(store, t.guard)) continue;
         auto* tile = new QuickTile(t.label, t.icon, argb(t.color), body);
         tile->setObjectName(QStringLiteral("quickTile"));
         flow->addWidget(tile);
         QObject::connect(tile, &QAbstractButton::clicked, sheet, [sheet, shell, st, action = t.action] {
             closeThen(sheet, shell, [shell, st, action] { action(shell, *st); });
         });
+    }
+    if (flow->count() == 0) {
+        auto* none = new QLabel(QStringLiteral("Your role includes none of these actions."), body);
+        none->setObjectName(QStringLiteral("quickCreateNone"));
+        flow->addWidget(none);
     }
     sheet->content()->addWidget(body);
     sheet->present();
@@ -124,6 +135,7 @@ ModalOverlay* openMoreModulesSheet(QWidget* shell, AppStore& store) {
     AppStore* st = &store;
     const auto& all = moduleEntries();
     for (int i = 0; i < int(all.size()); ++i) {
+        if (!mayOpen(store, all[i].id)) continue;
         auto* row = new QPushButton(QString(all[i].label).replace(QLatin1Char('&'), QStringLiteral("&&")), list);
         row->setObjectName(QStringLiteral("moduleRow%1").arg(i));
         row->setProperty("variant", "text");

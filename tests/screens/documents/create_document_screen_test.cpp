@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -312,6 +313,24 @@ TEST(CreateDocumentScreen, AmountsUpToAThousandCroreFitAtEveryWidth) {
         }
         EXPECT_GE(checked, 3);
         page.grab().save(QDir(QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery")).filePath(QStringLiteral("editor_crore_%1.png").arg(width)));
+    }
+}
+
+TEST(CreateDocumentScreen, NotesAndTermsShowTwoWholeLines) {
+    FakeEditorBackend store;
+    CreateDocumentScreen page(store, DocType::saleInvoice);
+    AppTheme::applyTo(&page, AppTheme::light());
+    page.resize(1280, 900);
+    page.show();
+    settle();
+    for (const char* name : {"termsBox", "notesBox"}) {
+        auto* box = page.findChild<QPlainTextEdit*>(name);
+        ASSERT_TRUE(box) << name;
+        box->parentWidget()->parentWidget()->setVisible(true);
+        box->show();
+        settle();
+        const int twoLines = 2 * box->fontMetrics().lineSpacing() + int(2 * box->document()->documentMargin());
+        EXPECT_GE(box->viewport()->height(), twoLines) << name;
     }
 }
 

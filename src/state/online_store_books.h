@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "models/firm_profile.h"
+#include "models/inventory_item.h"
+#include "models/online_order.h"
+#include "state/record_table.h"
+
+// The online store's computations over the store's views: what the catalogue shows, the texts it
+// shares, the test checkout's order and the check an order must pass before it becomes an invoice.
+namespace OnlineStoreBooks {
+using Items = std::vector<RecordPtr<InventoryItem>>;
+// The item with that id in any firm, or none.
+using ItemLookup = std::function<RecordPtr<InventoryItem>(const QString& id)>;
+
+inline const QString allCategories = QStringLiteral("All");
+
+// One or two capital letters standing for the firm on its visiting card; "TA" for a blank name.
+QString firmMonogram(const QString& name);
+
+// The items shown online, in store order, narrowed by category ("All": any) and search text.
+Items catalogueList(const Items& items, const QString& search, const QString& category);
+// "All", then the distinct trimmed categories of the items shown online, ascending.
+QStringList categoryChips(const Items& items);
+
+// The price the storefront publishes and a customer pays: the online price, else the sale price.
+double publishedRate(const InventoryItem& item);
+
+// The text shared on messaging apps: the first 8 catalogue items at their sale price.
+QString catalogueText(const FirmProfile& firm, const Items& catalogue, const QString& storeLink);
+// The address the firm's customers open: the base address (ending in a slash) and the slug.
+QString storeLink(const QString& baseAddress, const QString& slug);
+
+// One entry of the test cart, in the order items were first added.
+struct CartEntry {
+    QString itemId;
+    double qty = 1;
+};
+
+// The test checkout's lines and totals. Entries whose item no longer exists are left out and
+// counted, so the screen can say so.
+struct CheckoutDraft {
+    std::vector<DocLineItem> lines;
+    double subtotal = 0;
+    double deliveryFee = 0;
+    double grandTotal = 0;
+    int missingItems = 0;
+};
+CheckoutDraft checkoutDraft(const std::vector<CartEntry>& cart, const ItemLookup& itemById, const FirmProfile& firm);
+
+// Whatever in the order disagrees with the firm's own items and prices, one text per finding;
+// empty when the order may become a sale invoice. A public order is written by anyone, so every
+// line must name an item of `firmId` at its published rate and GST, and every amount must add up.
+QStringList orderMismatches(const OnlineOrder& order, const QString& firmId, const ItemLookup& itemById);
+}  // namespace OnlineStoreBooks
