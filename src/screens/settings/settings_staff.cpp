@@ -273,6 +273,9 @@ ModalOverlay* SettingsScreen::openAddStaffDialog() {
     c->addLayout(actions);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto saving = std::make_shared<bool>(false);
+    save->setDefault(true);
+    connect(name, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(phone, &QLineEdit::returnPressed, save, &QPushButton::click);
     connect(save, &QPushButton::clicked, dialog, [this, dialog, name, phone, role, selection, save, saving] {
         if (*saving) return;
         const auto member =
