@@ -1,5 +1,8 @@
 #include "screens/entry_points.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "app/bridge_host_services.h"
 #include "screens/documents/app_store_editor_backend.h"
 #include "screens/documents/create_document_screen.h"
@@ -8,6 +11,7 @@
 #include "screens/settings/auth_dialog.h"
 #include "screens/settings/backup_file_actions.h"
 #include "state/app_store.h"
+#include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {
@@ -27,12 +31,21 @@ Handlers standardHandlers() {
         auto* page = CreateDocumentScreen::open(context, request.kind, *backend, request.existing, request.partyId,
                                                 {}, preview);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
+        FocusReturn::whenClosed(page, context);
+        // The page holds the keyboard while it covers the shell, so the shell's shortcuts stay quiet.
+        page->setFocus(Qt::OtherFocusReason);
     };
     h.showPaymentDialog = [](QWidget* context, AppStore& store, const PaymentRequest& request) {
         PaymentDialog::show(context, store, request.paymentType, request.document, request.partyId);
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
+        // The preview runs its own loop; the focus goes back once it has closed.
+        QPointer<QWidget> before(QApplication::focusWidget());
         InvoicePreviewSheet::show(context, document, store, hostServices());
+        if (before && before->isVisible()) {
+            before->activateWindow();
+            before->setFocus(Qt::OtherFocusReason);
+        }
     };
     h.showAuthDialog = [](QWidget* context, AppStore& store) { SupabaseAuthDialog::show(context, store); };
     h.restoreBackupFromFile = [](QWidget* context, AppStore& store, bool freshOnboarding) {

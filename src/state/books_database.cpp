@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -617,6 +618,8 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
     } catch (const Failure& f) {
         return fail(f.reason);
     }
+    // The decoding threads' scratch memory goes back to the system, not kept beside the records.
+    ::malloc_trim(0);
     out.status = Opened::Status::Ready;
     return out;
 }

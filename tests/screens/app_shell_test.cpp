@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "screen_test_store.h"
+#include "screens/documents/create_document_screen.h"
 #include "screens/entry_points.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/global_search_dialog.h"
@@ -121,7 +122,7 @@ TEST_F(ShellTest, NavigationIndexBeyondEightShowsSettings) {
     EXPECT_EQ(moduleTitle(), QStringLiteral("Online Store"));
     store->setNavIndex(12);
     EXPECT_EQ(shell->shownModule(), ModuleId::Settings);
-    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("settingsScreen"));
 }
 
 TEST_F(ShellTest, ModuleViewSurvivesNotificationsThatKeepTheIndex) {
@@ -154,6 +155,43 @@ TEST_F(ShellTest, ShortcutsActFromAnywhereInTheShellButNotThroughADialog) {
     store->setNavIndex(0);
     QTest::keyClick(search->field(), Qt::Key_F2);
     EXPECT_EQ(store->navIndex(), 0);
+}
+
+// Closing whatever opened over the shell hands the keyboard back to it: Ctrl+K works without a click.
+TEST_F(ShellTest, ShortcutsWorkAgainOnceASheetOrTheEditorCloses) {
+    EntryPoints::resetHandlers();  // the real editor
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    shell->setFocus();
+    const auto ctrlK = [this] {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == shell || shell->isAncestorOf(focus));
+        QTest::keyClick(focus ? focus : host.get(), Qt::Key_K, Qt::ControlModifier);
+        return openOverlay<GlobalSearchDialog>();
+    };
+
+    auto* search = ctrlK();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClick(search->field(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+    search = ctrlK();
+    ASSERT_NE(search, nullptr);
+    search->reject();
+    settle();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    settle();
+    auto* editor = host->findChild<CreateDocumentScreen*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == editor);
+    editor->leave();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(host->findChild<CreateDocumentScreen*>(), nullptr);
+    search = ctrlK();
+    ASSERT_NE(search, nullptr);
 }
 
 TEST_F(ShellTest, SidebarCollapseHidesLabelsAndSurvivesModuleAndFirmChanges) {
@@ -229,7 +267,7 @@ TEST_F(ShellTest, CompactMoreOpensAllModulesAndKeepsTheIndex) {
     QTest::mouseClick(settingsRow, Qt::LeftButton);
     settle();
     EXPECT_EQ(store->navIndex(), 9);
-    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("settingsScreen"));
     EXPECT_EQ(shell->bottomBar()->selected(), compactMoreDestination);
 }
 
