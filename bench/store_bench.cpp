@@ -2,6 +2,7 @@
 // first window of the application over the books, getter cost.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +66,16 @@ void report(const char* what, double ms) { std::printf("%-52s %10.3f ms\n", what
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // `--open-only` after the folder: a fresh process that opens the books and reports its memory,
+    // so that nothing of the generating and moving in is counted.
+    if (argc > 3 && std::string(argv[3]) == "--open-only") {
+        const double base = residentMegabytes();
+        auto store = storeOver(std::make_unique<FilePreferencesStore>(QString::fromLocal8Bit(argv[2])),
+                               QDir(QString::fromLocal8Bit(argv[2])).filePath(BooksDatabase::fileName));
+        store->init();
+        std::printf("%.1f %.1f\n", residentMegabytes(), base);
+        return store->isLoaded() ? 0 : 1;
+    }
     GeneratorSize size;
     if (argc > 1) size.documents = size.payments = std::atoi(argv[1]);
     std::printf("data set: %d firms, %d documents x %d lines, %d items, %d parties, %d payments\n", size.firms,
@@ -109,8 +120,16 @@ int main(int argc, char** argv) {
     });
     std::printf("open books: %.1f ms\n", open);
     if (!store->isLoaded()) std::printf("!! the books did not open: %s\n", qPrintable(store->openError().value_or("")));
-    std::printf("%-52s %10.1f MB (process %.1f MB)\n", "memory after opening (the open store)", residentMegabytes() - before,
-                residentMegabytes());
+    {
+        QProcess fresh;
+        fresh.start(QCoreApplication::applicationFilePath(), {QString::number(size.documents), dir.path(), QStringLiteral("--open-only")});
+        fresh.waitForFinished(120'000);
+        const QStringList figures = QString::fromLocal8Bit(fresh.readAllStandardOutput()).trimmed().split(' ');
+        if (figures.size() == 2)
+            std::printf("%-52s %10.1f MB (%.1f MB before opening)\n", "memory after opening (a fresh process)",
+                        figures[0].toDouble(), figures[1].toDouble());
+        (void)before;
+    }
 
     {
         // One party edited, durable on disk.

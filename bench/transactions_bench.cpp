@@ -77,6 +77,15 @@ int main(int argc, char** argv) {
                settleAndPaint();
            }));
     std::printf("%-60s %10d\n", "  documents in the list", screen->lists().shownCount());
+    // The first opening in a process also sets up the fonts and the style sheet's rules that
+    // every later screen shares; coming back to the list is what the user meets from then on.
+    report("leave the list", millisOf([&] { screen.reset(); }));
+    report("open the sales list again", millisOf([&] {
+               screen = std::make_unique<TransactionsScreen>(store, false);
+               screen->resize(1400, 860);
+               screen->show();
+               settleAndPaint();
+           }));
     report("paint the list again", millisOf(paint));
     // The user reads the list before typing; meanwhile the screen makes the search texts (a
     // timer after opening, run here at once).

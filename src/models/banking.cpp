@@ -48,7 +48,9 @@ Json BankAccount::toJson() const {
     return j;
 }
 
-BankTransfer BankTransfer::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+BankTransfer decodeBankTransfer(const J& j) {
     BankTransfer t;
     t.id = readText(j, "id");
     t.firmId = readText(j, "firmId", firstFirm);
@@ -60,6 +62,9 @@ BankTransfer BankTransfer::fromJson(const Json& j) {
     t.notes = readText(j, "notes");
     return t;
 }
+
+BankTransfer BankTransfer::fromJson(const Json& j) { return decodeBankTransfer(j); }
+BankTransfer BankTransfer::fromJson(const JsonView& j) { return decodeBankTransfer(j); }
 
 Json BankTransfer::toJson() const {
     Json j = Json::object();
@@ -74,7 +79,9 @@ Json BankTransfer::toJson() const {
     return j;
 }
 
-CashAdjustment CashAdjustment::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+CashAdjustment decodeCashAdjustment(const J& j) {
     CashAdjustment a;
     a.id = readText(j, "id");
     a.firmId = readText(j, "firmId", firstFirm);
@@ -84,6 +91,9 @@ CashAdjustment CashAdjustment::fromJson(const Json& j) {
     a.description = readText(j, "description");
     return a;
 }
+
+CashAdjustment CashAdjustment::fromJson(const Json& j) { return decodeCashAdjustment(j); }
+CashAdjustment CashAdjustment::fromJson(const JsonView& j) { return decodeCashAdjustment(j); }
 
 Json CashAdjustment::toJson() const {
     Json j = Json::object();
@@ -104,7 +114,9 @@ ChequeRecord ChequeRecord::copyWith(const Changes& c) const {
     return r;
 }
 
-ChequeRecord ChequeRecord::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+ChequeRecord decodeChequeRecord(const J& j) {
     ChequeRecord r;
     r.id = readText(j, "id");
     r.firmId = readText(j, "firmId", firstFirm);
@@ -122,6 +134,9 @@ ChequeRecord ChequeRecord::fromJson(const Json& j) {
     r.linkedPaymentId = readText(j, "linkedPaymentId");
     return r;
 }
+
+ChequeRecord ChequeRecord::fromJson(const Json& j) { return decodeChequeRecord(j); }
+ChequeRecord ChequeRecord::fromJson(const JsonView& j) { return decodeChequeRecord(j); }
 
 Json ChequeRecord::toJson() const {
     Json j = Json::object();

@@ -43,6 +43,8 @@ struct BankTransfer {
     QString notes;
 
     static BankTransfer fromJson(const Json& j);
+
+    static BankTransfer fromJson(const JsonView& j);
     Json toJson() const;
 };
 
@@ -56,6 +58,8 @@ struct CashAdjustment {
     QString description;
 
     static CashAdjustment fromJson(const Json& j);
+
+    static CashAdjustment fromJson(const JsonView& j);
     Json toJson() const;
 };
 
@@ -84,6 +88,8 @@ struct ChequeRecord {
     ChequeRecord copyWith(const Changes& changes) const;
 
     static ChequeRecord fromJson(const Json& j);
+
+    static ChequeRecord fromJson(const JsonView& j);
     Json toJson() const;
 };
 

@@ -61,7 +61,9 @@ BusinessDocument BusinessDocument::copyWith(const Changes& c) const {
     return d;
 }
 
-BusinessDocument BusinessDocument::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+BusinessDocument decodeBusinessDocument(const J& j) {
     BusinessDocument d;
     d.id = readText(j, "id");
     d.firmId = readText(j, "firmId", QStringLiteral("firm_1"));
@@ -78,8 +80,8 @@ BusinessDocument BusinessDocument::fromJson(const Json& j) {
     d.placeOfSupply = readText(j, "placeOfSupply", QStringLiteral("27-Maharashtra"));
     d.isInterState = readBool(j, "isInterState");
     d.expenseCategory = readText(j, "expenseCategory");
-    d.items = readList<DocLineItem>(j, "items", DocLineItem::fromJson);
-    d.additionalCharges = readList<AdditionalCharge>(j, "additionalCharges", AdditionalCharge::fromJson);
+    d.items = readList<DocLineItem>(j, "items", [](const auto& e) { return DocLineItem::fromJson(e); });
+    d.additionalCharges = readList<AdditionalCharge>(j, "additionalCharges", [](const auto& e) { return AdditionalCharge::fromJson(e); });
     d.extraDiscount = readNumber(j, "extraDiscount");
     d.roundOff = readNumber(j, "roundOff");
     d.tcsPercent = readNumber(j, "tcsPercent");
@@ -120,6 +122,9 @@ BusinessDocument BusinessDocument::fromJson(const Json& j) {
     d.loyaltyPointsRedeemed = readInt(j, "loyaltyPointsRedeemed");
     return d;
 }
+
+BusinessDocument BusinessDocument::fromJson(const Json& j) { return decodeBusinessDocument(j); }
+BusinessDocument BusinessDocument::fromJson(const JsonView& j) { return decodeBusinessDocument(j); }
 
 Json BusinessDocument::toJson() const {
     Json j = Json::object();

@@ -114,5 +114,7 @@ struct BusinessDocument {
     BusinessDocument copyWith(const Changes& changes) const;
 
     static BusinessDocument fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static BusinessDocument fromJson(const JsonView& j);
     Json toJson() const;
 };

@@ -20,7 +20,9 @@ DocLineItem DocLineItem::copyWith(const Changes& c) const {
     return l;
 }
 
-DocLineItem DocLineItem::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+DocLineItem decodeDocLineItem(const J& j) {
     DocLineItem l;
     l.id = readText(j, "id");
     l.itemId = readText(j, "itemId");
@@ -49,6 +51,9 @@ DocLineItem DocLineItem::fromJson(const Json& j) {
     l.godownId = readText(j, "godownId");
     return l;
 }
+
+DocLineItem DocLineItem::fromJson(const Json& j) { return decodeDocLineItem(j); }
+DocLineItem DocLineItem::fromJson(const JsonView& j) { return decodeDocLineItem(j); }
 
 Json DocLineItem::toJson() const {
     Json j = Json::object();
@@ -80,13 +85,18 @@ Json DocLineItem::toJson() const {
     return j;
 }
 
-AdditionalCharge AdditionalCharge::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+AdditionalCharge decodeAdditionalCharge(const J& j) {
     AdditionalCharge c;
     c.label = readText(j, "label");
     c.amount = readNumber(j, "amount");
     c.gstRate = readNumber(j, "gstRate");
     return c;
 }
+
+AdditionalCharge AdditionalCharge::fromJson(const Json& j) { return decodeAdditionalCharge(j); }
+AdditionalCharge AdditionalCharge::fromJson(const JsonView& j) { return decodeAdditionalCharge(j); }
 
 Json AdditionalCharge::toJson() const {
     Json j = Json::object();

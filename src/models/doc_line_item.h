@@ -53,6 +53,8 @@ struct DocLineItem {
     DocLineItem copyWith(const Changes& changes) const;
 
     static DocLineItem fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static DocLineItem fromJson(const JsonView& j);
     Json toJson() const;
 };
 
@@ -63,5 +65,7 @@ struct AdditionalCharge {
     double gstRate = 0;
 
     static AdditionalCharge fromJson(const Json& j);
+
+    static AdditionalCharge fromJson(const JsonView& j);
     Json toJson() const;
 };

@@ -47,6 +47,12 @@ DocType readDocType(const Json& j, std::string_view key) {
     return docTypeFromName(JsonIo::qstr(it->get_ref<const std::string&>())).value_or(DocType::saleInvoice);
 }
 
+DocType readDocType(const JsonView& j, std::string_view key) {
+    const JsonView* it = j.find(key);
+    if (!it || !it->is_string()) return DocType::saleInvoice;
+    return docTypeFromName(it->text()).value_or(DocType::saleInvoice);
+}
+
 QString toString(DocType type) { return QStringLiteral("DocType.") + docTypeName(type); }
 
 std::ostream& operator<<(std::ostream& os, DocType type) { return os << toString(type).toStdString(); }

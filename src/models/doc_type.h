@@ -36,6 +36,7 @@ QString docTypeName(DocType type);
 std::optional<DocType> docTypeFromName(const QString& name);
 // Never fails: missing, null, not text or no kind's name gives saleInvoice.
 DocType readDocType(const Json& j, std::string_view key = "docType");
+DocType readDocType(const JsonView& j, std::string_view key = "docType");
 // The printed form, "DocType.saleInvoice".
 QString toString(DocType type);
 std::ostream& operator<<(std::ostream& os, DocType type);

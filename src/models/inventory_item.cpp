@@ -2,7 +2,9 @@
 
 using namespace JsonIo;
 
-ItemBatch ItemBatch::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+ItemBatch decodeItemBatch(const J& j) {
     ItemBatch b;
     b.id = readText(j, "id");
     b.batchNo = readText(j, "batchNo");
@@ -15,6 +17,9 @@ ItemBatch ItemBatch::fromJson(const Json& j) {
     b.godownId = readText(j, "godownId");
     return b;
 }
+
+ItemBatch ItemBatch::fromJson(const Json& j) { return decodeItemBatch(j); }
+ItemBatch ItemBatch::fromJson(const JsonView& j) { return decodeItemBatch(j); }
 
 Json ItemBatch::toJson() const {
     Json j = Json::object();
@@ -30,7 +35,9 @@ Json ItemBatch::toJson() const {
     return j;
 }
 
-ItemSerial ItemSerial::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+ItemSerial decodeItemSerial(const J& j) {
     ItemSerial s;
     s.serialNo = readText(j, "serialNo");
     s.imei2 = readText(j, "imei2");
@@ -41,6 +48,9 @@ ItemSerial ItemSerial::fromJson(const Json& j) {
     s.warrantyMonths = readInt(j, "warrantyMonths", 12);
     return s;
 }
+
+ItemSerial ItemSerial::fromJson(const Json& j) { return decodeItemSerial(j); }
+ItemSerial ItemSerial::fromJson(const JsonView& j) { return decodeItemSerial(j); }
 
 Json ItemSerial::toJson() const {
     Json j = Json::object();
@@ -92,7 +102,9 @@ InventoryItem InventoryItem::copyWith(const Changes& c) const {
     return it;
 }
 
-InventoryItem InventoryItem::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+InventoryItem decodeInventoryItem(const J& j) {
     const InventoryItem d;  // reading defaults equal the constructor's, but for the firm
     InventoryItem it;
     it.id = readText(j, "id");
@@ -120,14 +132,17 @@ InventoryItem InventoryItem::fromJson(const Json& j) {
     it.currentStock = readNumber(j, "currentStock");
     it.minStockAlert = readNumber(j, "minStockAlert", d.minStockAlert);
     it.godownStock = readNumberMap(j, "godownStock");
-    it.batches = readList<ItemBatch>(j, "batches", ItemBatch::fromJson);
-    it.serials = readList<ItemSerial>(j, "serials", ItemSerial::fromJson);
+    it.batches = readList<ItemBatch>(j, "batches", [](const auto& e) { return ItemBatch::fromJson(e); });
+    it.serials = readList<ItemSerial>(j, "serials", [](const auto& e) { return ItemSerial::fromJson(e); });
     it.onlineVisible = readBool(j, "onlineVisible", d.onlineVisible);
     it.onlinePrice = readOptionalNumber(j, "onlinePrice");
     it.description = readText(j, "description");
     it.locationRack = readText(j, "locationRack");
     return it;
 }
+
+InventoryItem InventoryItem::fromJson(const Json& j) { return decodeInventoryItem(j); }
+InventoryItem InventoryItem::fromJson(const JsonView& j) { return decodeInventoryItem(j); }
 
 Json InventoryItem::toJson() const {
     Json j = Json::object();

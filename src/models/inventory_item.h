@@ -20,6 +20,8 @@ struct ItemBatch {
     QString godownId;  // empty: entered on the item without a godown
 
     static ItemBatch fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static ItemBatch fromJson(const JsonView& j);
     Json toJson() const;
 };
 
@@ -34,6 +36,8 @@ struct ItemSerial {
     qint64 warrantyMonths = 0;
 
     static ItemSerial fromJson(const Json& j);
+
+    static ItemSerial fromJson(const JsonView& j);
     Json toJson() const;
 };
 
@@ -101,5 +105,7 @@ struct InventoryItem {
     InventoryItem copyWith(const Changes& changes) const;
 
     static InventoryItem fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static InventoryItem fromJson(const JsonView& j);
     Json toJson() const;
 };

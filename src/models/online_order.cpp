@@ -10,7 +10,9 @@ OnlineOrder OnlineOrder::copyWith(const Changes& c) const {
     return o;
 }
 
-OnlineOrder OnlineOrder::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+OnlineOrder decodeOnlineOrder(const J& j) {
     OnlineOrder o;
     o.id = readText(j, "id");
     o.firmId = readText(j, "firmId", QStringLiteral("firm_1"));
@@ -19,7 +21,7 @@ OnlineOrder OnlineOrder::fromJson(const Json& j) {
     o.customerPhone = readText(j, "customerPhone");
     o.customerAddress = readText(j, "customerAddress");
     o.date = readDate(j, "date");
-    o.items = readList<DocLineItem>(j, "items", DocLineItem::fromJson);
+    o.items = readList<DocLineItem>(j, "items", [](const auto& e) { return DocLineItem::fromJson(e); });
     o.subtotal = readNumber(j, "subtotal");
     o.deliveryFee = readNumber(j, "deliveryFee");
     o.grandTotal = readNumber(j, "grandTotal");
@@ -28,6 +30,9 @@ OnlineOrder OnlineOrder::fromJson(const Json& j) {
     o.notes = readText(j, "notes");
     return o;
 }
+
+OnlineOrder OnlineOrder::fromJson(const Json& j) { return decodeOnlineOrder(j); }
+OnlineOrder OnlineOrder::fromJson(const JsonView& j) { return decodeOnlineOrder(j); }
 
 Json OnlineOrder::toJson() const {
     Json j = Json::object();

@@ -33,5 +33,7 @@ struct OnlineOrder {
     OnlineOrder copyWith(const Changes& changes) const;
 
     static OnlineOrder fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static OnlineOrder fromJson(const JsonView& j);
     Json toJson() const;
 };

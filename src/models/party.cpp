@@ -12,7 +12,9 @@ Party Party::copyWith(const Changes& c) const {
     return p;
 }
 
-Party Party::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+Party decodeParty(const J& j) {
     Party p;
     p.id = readText(j, "id");
     p.firmId = readText(j, "firmId", QStringLiteral("firm_1"));
@@ -36,6 +38,9 @@ Party Party::fromJson(const Json& j) {
     p.createdAt = readDate(j, "createdAt");
     return p;
 }
+
+Party Party::fromJson(const Json& j) { return decodeParty(j); }
+Party Party::fromJson(const JsonView& j) { return decodeParty(j); }
 
 Json Party::toJson() const {
     Json j = Json::object();

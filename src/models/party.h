@@ -41,5 +41,7 @@ struct Party {
     Party copyWith(const Changes& changes) const;
 
     static Party fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static Party fromJson(const JsonView& j);
     Json toJson() const;
 };

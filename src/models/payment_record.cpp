@@ -8,7 +8,9 @@ PaymentRecord PaymentRecord::copyWith(const Changes& c) const {
     return p;
 }
 
-PaymentRecord PaymentRecord::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+PaymentRecord decodePaymentRecord(const J& j) {
     PaymentRecord p;
     p.id = readText(j, "id");
     p.firmId = readText(j, "firmId", QStringLiteral("firm_1"));
@@ -28,6 +30,9 @@ PaymentRecord PaymentRecord::fromJson(const Json& j) {
     p.isReconciled = readBool(j, "isReconciled");
     return p;
 }
+
+PaymentRecord PaymentRecord::fromJson(const Json& j) { return decodePaymentRecord(j); }
+PaymentRecord PaymentRecord::fromJson(const JsonView& j) { return decodePaymentRecord(j); }
 
 Json PaymentRecord::toJson() const {
     Json j = Json::object();

@@ -33,5 +33,7 @@ struct PaymentRecord {
     PaymentRecord copyWith(const Changes& changes) const;
 
     static PaymentRecord fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static PaymentRecord fromJson(const JsonView& j);
     Json toJson() const;
 };

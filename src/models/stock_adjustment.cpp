@@ -2,7 +2,9 @@
 
 using namespace JsonIo;
 
-StockAdjustment StockAdjustment::fromJson(const Json& j) {
+// One body for both readers: the general one and the parsed view that opening the books uses.
+template <class J>
+StockAdjustment decodeStockAdjustment(const J& j) {
     StockAdjustment a;
     a.id = readText(j, "id");
     a.firmId = readText(j, "firmId", QStringLiteral("firm_1"));
@@ -16,6 +18,9 @@ StockAdjustment StockAdjustment::fromJson(const Json& j) {
     a.reason = readText(j, "reason");
     return a;
 }
+
+StockAdjustment StockAdjustment::fromJson(const Json& j) { return decodeStockAdjustment(j); }
+StockAdjustment StockAdjustment::fromJson(const JsonView& j) { return decodeStockAdjustment(j); }
 
 Json StockAdjustment::toJson() const {
     Json j = Json::object();

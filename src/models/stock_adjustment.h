@@ -19,5 +19,7 @@ struct StockAdjustment {
     QString reason;
 
     static StockAdjustment fromJson(const Json& j);  // throws RecordReadError naming the key
+
+    static StockAdjustment fromJson(const JsonView& j);
     Json toJson() const;
 };

@@ -1,11 +1,15 @@
 #include "screens/entry_points.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "app/bridge_host_services.h"
 #include "screens/documents/app_store_editor_backend.h"
 #include "screens/documents/create_document_screen.h"
 #include "screens/payments/payment_dialog.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
 #include "state/app_store.h"
+#include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {
@@ -29,12 +33,21 @@ Handlers standardHandlers() {
         auto* page = CreateDocumentScreen::open(context, request.kind, *backend, request.existing, request.partyId,
                                                 {}, preview);
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
+        FocusReturn::whenClosed(page, context);
+        // The page holds the keyboard while it covers the shell, so the shell's shortcuts stay quiet.
+        page->setFocus(Qt::OtherFocusReason);
     };
     h.showPaymentDialog = [](QWidget* context, AppStore& store, const PaymentRequest& request) {
         PaymentDialog::show(context, store, request.paymentType, request.document, request.partyId);
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
+        // The preview runs its own loop; the focus goes back once it has closed.
+        QPointer<QWidget> before(QApplication::focusWidget());
         InvoicePreviewSheet::show(context, document, store, hostServices());
+        if (before && before->isVisible()) {
+            before->activateWindow();
+            before->setFocus(Qt::OtherFocusReason);
+        }
     };
     h.showAuthDialog = [](QWidget* context, AppStore&) { notYet(context, QStringLiteral("Cloud sign-in")); };
     h.restoreBackupFromFile = [](QWidget* context, AppStore&, bool) {

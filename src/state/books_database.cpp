@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -218,6 +219,13 @@ private:
 };
 
 sqlite3* openHandle(const QString& path, int flags, int& rc) {
+    // Counting every allocation takes one lock for the whole process, which the readers on every
+    // core would queue for; this must be set before SQLite's first use.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     sqlite3* db = nullptr;
     const QByteArray name = path == BooksDatabase::inMemory ? QByteArray(":memory:") : QFile::encodeName(path);
     rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -265,9 +273,17 @@ void decodeRange(Statement& select, ListRead::Chunk& chunk, const char* list, co
         sqlite3_stmt* s = select.get();
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         const int size = sqlite3_column_bytes(s, 1);
-        auto parsed = JsonIo::parse(std::string_view(text ? text : "", std::size_t(size)));
-        if (!parsed || !parsed->is_object()) throw RecordReadError(list, "a list of maps");
-        rows->push_back(std::make_shared<const T>(T::fromJson(*parsed)));
+        const std::string_view body(text ? text : "", std::size_t(size));
+        if constexpr (requires(const JsonView& v) { T::fromJson(v); }) {
+            // The lists that run to many thousands read through the reusable parsed view.
+            thread_local JsonViewDocument document;
+            if (!document.parse(body) || !document.root().is_object()) throw RecordReadError(list, "a list of maps");
+            rows->push_back(std::make_shared<const T>(T::fromJson(document.root())));
+        } else {
+            auto parsed = JsonIo::parse(body);
+            if (!parsed || !parsed->is_object()) throw RecordReadError(list, "a list of maps");
+            rows->push_back(std::make_shared<const T>(T::fromJson(*parsed)));
+        }
         chunk.seqs.push_back(sqlite3_column_int64(s, 0));
     }
     select.reset();
@@ -550,6 +566,8 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
             threads.emplace_back([this, &work, &failureLock, &readFailure, &stop] {
                 int rc = SQLITE_OK;
                 sqlite3* db = openHandle(path_, SQLITE_OPEN_READONLY, rc);
+                // Pages read straight from the mapped file, without a copy per page.
+                if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
                 if (rc != SQLITE_OK) {
                     std::lock_guard<std::mutex> lock(failureLock);
                     if (!readFailure) readFailure = reasonOf(db, rc);
@@ -600,6 +618,8 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
     } catch (const Failure& f) {
         return fail(f.reason);
     }
+    // The decoding threads' scratch memory goes back to the system, not kept beside the records.
+    ::malloc_trim(0);
     out.status = Opened::Status::Ready;
     return out;
 }

@@ -3,6 +3,11 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
 namespace {
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
@@ -48,19 +53,73 @@ Civil civilFromWallMicros(qint64 wall) {
 }
 
 // The local zone's offset at a moment, in microseconds. Asking the zone rules costs microseconds a
-// call, and reports and figures read dates of whole books, so offsets are kept per quarter hour
-// (zone changes fall on such boundaries).
-qint64 localOffsetMicros(qint64 utcMicros) {
+// call and takes a lock the whole process shares, while opening the books reads dates of every
+// record on every core. So each thread remembers the spans between the zone's transitions in
+// which the offset stays the same (for most zones a handful cover all stored dates), and asks
+// the rules only for a moment outside them.
+struct OffsetSpan {
+    qint64 from;  // inclusive, microseconds since the epoch
+    qint64 to;    // exclusive
+    qint64 offset;
+};
+
+qint64 zoneOffsetAt(qint64 utcMicros) {
+    const qint64 millis = floorDiv(utcMicros, 1000);
+    return qint64(QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime).offsetFromUtc()) * 1'000'000;
+}
+
+// The span of constant offset around a moment: from the zone's transitions, checked against the
+// local-time rules at both ends; a quarter hour when they disagree or are not known.
+OffsetSpan spanAround(qint64 utcMicros) {
     constexpr qint64 kBucket = 15LL * 60 * 1'000'000;
-    struct Entry { qint64 bucket; qint64 offset; bool valid; };
-    thread_local Entry cache[1024] = {};
+    const qint64 offset = zoneOffsetAt(utcMicros);
     const qint64 bucket = floorDiv(utcMicros, kBucket);
-    Entry& e = cache[std::size_t(floorMod(bucket, 1024))];
-    if (!e.valid || e.bucket != bucket) {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(bucket * (kBucket / 1000), Qt::LocalTime);
-        e = Entry{bucket, qint64(at.offsetFromUtc()) * 1'000'000, true};
+    OffsetSpan fallback{bucket * kBucket, (bucket + 1) * kBucket, offset};
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.isValid() || !zone.hasTransitions()) return fallback;
+    const qint64 millis = floorDiv(utcMicros, 1000);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, QTimeZone::utc());
+    constexpr qint64 kFar = std::numeric_limits<qint64>::max() / 4;
+    const QTimeZone::OffsetData previous = zone.previousTransition(at.addMSecs(1));
+    const QTimeZone::OffsetData next = zone.nextTransition(at);
+    const qint64 from = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() * 1000 : -kFar;
+    const qint64 to = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() * 1000 : kFar;
+    if (from > utcMicros || to <= utcMicros) return fallback;
+    // The rules the other readers use must agree at both ends, or the span is not trusted.
+    const qint64 firstChecked = std::max(from, utcMicros - 400LL * 86'400'000'000LL);
+    const qint64 lastChecked = std::min(to - 1000, utcMicros + 400LL * 86'400'000'000LL);
+    if (zoneOffsetAt(firstChecked) != offset || zoneOffsetAt(lastChecked) != offset) return fallback;
+    return {firstChecked, lastChecked + 1000, offset};
+}
+
+qint64 localOffsetMicros(qint64 utcMicros) {
+    constexpr std::size_t kSpans = 16;
+    thread_local OffsetSpan spans[kSpans] = {};
+    thread_local std::size_t used = 0, next = 0, last = 0;
+    // A zone set after a span was remembered (as a test does at its start) makes them all stale.
+    thread_local const char* zoneSetting = nullptr;
+    if (const char* now = std::getenv("TZ"); now != zoneSetting) {
+        zoneSetting = now;
+        used = next = last = 0;
     }
-    return e.offset;
+    if (used > 0 && utcMicros >= spans[last].from && utcMicros < spans[last].to) return spans[last].offset;
+    for (std::size_t i = 0; i < used; ++i)
+        if (utcMicros >= spans[i].from && utcMicros < spans[i].to) {
+            last = i;
+            return spans[i].offset;
+        }
+    // The zone rules are asked one thread at a time: this is rare, and keeps their own caches
+    // out of races while every core opens the books.
+    static std::mutex rules;
+    const OffsetSpan span = [&] {
+        std::lock_guard<std::mutex> lock(rules);
+        return spanAround(utcMicros);
+    }();
+    spans[next] = span;
+    last = next;
+    next = (next + 1) % kSpans;
+    used = std::min(used + 1, kSpans);
+    return span.offset;
 }
 
 qint64 wallMicrosOf(qint64 micros, bool isUtc) { return isUtc ? micros : micros + localOffsetMicros(micros); }

@@ -122,6 +122,112 @@ const Json& readObject(const Json& j, std::string_view key) {
     return *v;
 }
 
+// ---------------------------------------------------------------- over a parsed view
+
+namespace {
+const JsonView* lookup(const JsonView& j, std::string_view key) {
+    const JsonView* v = j.find(key);
+    if (!v || v->is_null()) return nullptr;
+    return v;
+}
+
+double numberOf(const JsonView& v, std::string_view key) {
+    if (v.is_number_float()) return v.real();
+    if (v.is_number_unsigned()) return static_cast<double>(v.unsignedInteger());
+    if (v.is_number_integer()) return static_cast<double>(v.integer());
+    fail(key, "a number");
+}
+
+qint64 intOf(const JsonView& v, std::string_view key) {
+    if (v.is_number_unsigned()) {
+        if (v.unsignedInteger() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) fail(key, "a 64-bit integer");
+        return static_cast<qint64>(v.unsignedInteger());
+    }
+    if (v.is_number_integer()) return v.integer();
+    fail(key, "an integer");
+}
+
+template <class V, class F>
+OrderedMap<QString, V> readViewMap(const JsonView& j, std::string_view key, F valueOf) {
+    OrderedMap<QString, V> out;
+    const JsonView* v = lookup(j, key);
+    if (!v) return out;
+    if (!v->is_object()) fail(key, "a map");
+    for (std::size_t i = 0; i < v->size(); ++i) out.insert(v->key(i), valueOf(v->value(i)));
+    return out;
+}
+}  // namespace
+
+QString readText(const JsonView& j, std::string_view key, const QString& fallback) {
+    const JsonView* v = lookup(j, key);
+    if (!v) return fallback;
+    if (!v->is_string()) fail(key, "text");
+    return v->text();
+}
+
+bool readBool(const JsonView& j, std::string_view key, bool fallback) {
+    const JsonView* v = lookup(j, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) fail(key, "a yes/no value");
+    return v->boolean();
+}
+
+double readNumber(const JsonView& j, std::string_view key, double fallback) {
+    const JsonView* v = lookup(j, key);
+    return v ? numberOf(*v, key) : fallback;
+}
+
+qint64 readInt(const JsonView& j, std::string_view key, qint64 fallback) {
+    const JsonView* v = lookup(j, key);
+    return v ? intOf(*v, key) : fallback;
+}
+
+std::optional<double> readOptionalNumber(const JsonView& j, std::string_view key) {
+    const JsonView* v = lookup(j, key);
+    if (!v) return std::nullopt;
+    return numberOf(*v, key);
+}
+
+std::optional<DateTime> readOptionalDate(const JsonView& j, std::string_view key) {
+    const JsonView* v = lookup(j, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) fail(key, "date text");
+    return DateTime::parse(v->text());
+}
+
+DateTime readDate(const JsonView& j, std::string_view key) {
+    const auto value = readOptionalDate(j, key);
+    return value ? *value : AppClock::now();
+}
+
+QStringList readTextList(const JsonView& j, std::string_view key) {
+    QStringList out;
+    const JsonView* v = lookup(j, key);
+    if (!v) return out;
+    if (!v->is_array()) fail(key, "a list of texts");
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const JsonView& e = v->element(i);
+        if (!e.is_string()) fail(key, "a list of texts");
+        out.push_back(e.text());
+    }
+    return out;
+}
+
+OrderedMap<QString, double> readNumberMap(const JsonView& j, std::string_view key) {
+    return readViewMap<double>(j, key, [&](const JsonView& e) { return numberOf(e, key); });
+}
+
+OrderedMap<QString, QString> readTextMap(const JsonView& j, std::string_view key) {
+    return readViewMap<QString>(j, key, [&](const JsonView& e) {
+        if (!e.is_string()) fail(key, "a map of texts");
+        return e.text();
+    });
+}
+
+OrderedMap<QString, qint64> readIntMap(const JsonView& j, std::string_view key) {
+    return readViewMap<qint64>(j, key, [&](const JsonView& e) { return intOf(e, key); });
+}
+
 Json dateOrNull(const std::optional<DateTime>& value) { return value ? Json(str(value->toIso())) : Json(nullptr); }
 
 Json numberOrNull(const std::optional<double>& value) { return value ? Json(*value) : Json(nullptr); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "utils/date_time.h"
+#include "utils/json_view.h"
 #include "utils/ordered_map.h"
 
 // Stored forms keep keys in field order and tell integers from reals, which Qt's JSON classes do not.
@@ -54,6 +55,34 @@ std::vector<T> readList(const Json& j, std::string_view key, ReadFn read) {
     if (!it->is_array()) throw RecordReadError(std::string(key), "a list");
     out.reserve(it->size());
     for (const auto& element : *it) {
+        if (!element.is_object()) throw RecordReadError(std::string(key), "a list of maps");
+        out.push_back(read(element));
+    }
+    return out;
+}
+
+// The same readers over a parsed view, with the same results and failures.
+QString readText(const JsonView& j, std::string_view key, const QString& fallback = {});
+bool readBool(const JsonView& j, std::string_view key, bool fallback = false);
+double readNumber(const JsonView& j, std::string_view key, double fallback = 0);
+qint64 readInt(const JsonView& j, std::string_view key, qint64 fallback = 0);
+std::optional<double> readOptionalNumber(const JsonView& j, std::string_view key);
+std::optional<DateTime> readOptionalDate(const JsonView& j, std::string_view key);
+DateTime readDate(const JsonView& j, std::string_view key);
+QStringList readTextList(const JsonView& j, std::string_view key);
+OrderedMap<QString, double> readNumberMap(const JsonView& j, std::string_view key);
+OrderedMap<QString, QString> readTextMap(const JsonView& j, std::string_view key);
+OrderedMap<QString, qint64> readIntMap(const JsonView& j, std::string_view key);
+
+template <class T, class ReadFn>
+std::vector<T> readList(const JsonView& j, std::string_view key, ReadFn read) {
+    std::vector<T> out;
+    const JsonView* it = j.find(key);
+    if (!it || it->is_null()) return out;
+    if (!it->is_array()) throw RecordReadError(std::string(key), "a list");
+    out.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const JsonView& element = it->element(i);
         if (!element.is_object()) throw RecordReadError(std::string(key), "a list of maps");
         out.push_back(read(element));
     }

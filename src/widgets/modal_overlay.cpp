@@ -6,6 +6,7 @@
 
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/focus_return.h"
 
 ModalOverlay::ModalOverlay(QWidget* anchor, Placement placement, QWidget* parent)
     : QDialog(parent ? parent : (anchor ? anchor->window() : nullptr), Qt::FramelessWindowHint | Qt::Dialog),
@@ -43,6 +44,7 @@ void ModalOverlay::present() {
     if (win) setGeometry(QRect(win->mapToGlobal(QPoint(0, 0)), win->size()));
     else resize(800, 600);
     placePanel();
+    FocusReturn::whenClosed(this, anchor_);
     open();
     panel_->setFocus();
 }

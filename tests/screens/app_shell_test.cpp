@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "screen_test_store.h"
+#include "screens/documents/create_document_screen.h"
 #include "screens/entry_points.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/global_search_dialog.h"
@@ -154,6 +155,43 @@ TEST_F(ShellTest, ShortcutsActFromAnywhereInTheShellButNotThroughADialog) {
     store->setNavIndex(0);
     QTest::keyClick(search->field(), Qt::Key_F2);
     EXPECT_EQ(store->navIndex(), 0);
+}
+
+// Closing whatever opened over the shell hands the keyboard back to it: Ctrl+K works without a click.
+TEST_F(ShellTest, ShortcutsWorkAgainOnceASheetOrTheEditorCloses) {
+    EntryPoints::resetHandlers();  // the real editor
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    settle();
+    shell->setFocus();
+    const auto ctrlK = [this] {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == shell || shell->isAncestorOf(focus));
+        QTest::keyClick(focus ? focus : host.get(), Qt::Key_K, Qt::ControlModifier);
+        return openOverlay<GlobalSearchDialog>();
+    };
+
+    auto* search = ctrlK();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClick(search->field(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+    search = ctrlK();
+    ASSERT_NE(search, nullptr);
+    search->reject();
+    settle();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    settle();
+    auto* editor = host->findChild<CreateDocumentScreen*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == editor);
+    editor->leave();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(host->findChild<CreateDocumentScreen*>(), nullptr);
+    search = ctrlK();
+    ASSERT_NE(search, nullptr);
 }
 
 TEST_F(ShellTest, SidebarCollapseHidesLabelsAndSurvivesModuleAndFirmChanges) {

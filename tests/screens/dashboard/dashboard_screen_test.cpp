@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <set>
 
@@ -334,4 +335,19 @@ TEST_F(DashboardScreenTest, WheelOverAFullListScrollsThePage) {
     QApplication::sendEvent(list->viewport(), &wheel);
     settle();
     EXPECT_GT(s->verticalScrollBar()->value(), before);
+}
+
+TEST_F(DashboardScreenTest, RowButtonsSayWhatTheyDo) {
+    auto s = screen();
+    const auto tipAt = [](FittedListView* list, RowButtonsDelegate::Button button) {
+        auto* delegate = qobject_cast<RowButtonsDelegate*>(list->itemDelegate());
+        const QRect r = delegate->buttonRect(list->visualRect(list->model()->index(0, 0)), button);
+        QHelpEvent help(QEvent::ToolTip, r.center(), list->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return text;
+    };
+    EXPECT_EQ(tipAt(s->recentList(), RowButtonsDelegate::Button::Print), "Print / PDF");
+    EXPECT_EQ(tipAt(s->collectList(), RowButtonsDelegate::Button::Reminder), "Copy WhatsApp Reminder");
 }

@@ -1,0 +1,338 @@
+#include "utils/json_view.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool readHex4(std::string_view s, std::size_t at, unsigned& out) {
+    if (at + 4 > s.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const int v = hexValue(s[i]);
+        if (v < 0) return false;
+        out = out * 16 + unsigned(v);
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// The code point of the escape `\uXXXX` (and its low half) starting at `at` (after the 'u');
+// moves `at` past it; false for a lone or mismatched surrogate.
+bool codePointAt(std::string_view s, std::size_t& at, unsigned& cp) {
+    if (!readHex4(s, at, cp)) return false;
+    at += 4;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        unsigned low = 0;
+        if (at + 6 > s.size() || s[at] != '\\' || s[at + 1] != 'u' || !readHex4(s, at + 2, low)) return false;
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        at += 6;
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return true;
+}
+}  // namespace
+
+std::string unescapeJsonText(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const char c = raw[i];
+        if (c != '\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char e = raw[i + 1];
+        i += 2;
+        switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            unsigned cp = 0;
+            codePointAt(raw, i, cp);
+            appendUtf8(out, cp);
+            break;
+        }
+        default: break;
+        }
+    }
+    return out;
+}
+
+QString JsonView::text() const {
+    if (!escaped_) return QString::fromUtf8(text_.data(), qsizetype(text_.size()));
+    const std::string plain = unescapeJsonText(text_);
+    return QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+}
+
+const JsonView& JsonView::element(std::size_t i) const { return doc_->nodes_[doc_->children_[first_ + i]]; }
+
+QString JsonView::key(std::size_t i) const {
+    const auto& k = doc_->keys_[first_ + i];
+    if (!k.escaped) return QString::fromUtf8(k.text.data(), qsizetype(k.text.size()));
+    const std::string plain = unescapeJsonText(k.text);
+    return QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+}
+
+const JsonView* JsonView::find(std::string_view key) const {
+    if (kind_ != Kind::Object || count_ == 0) return nullptr;
+    const JsonView* found = nullptr;
+    // The last of equal keys counts, as with the general reader; keys are compared as written
+    // (stored keys never need escapes).
+    for (std::uint32_t n = 0; n < count_; ++n) {
+        const std::uint32_t i = (hint_ + n) % count_;
+        const auto& k = doc_->keys_[first_ + i];
+        if (k.text == key && !k.escaped) {
+            found = &doc_->nodes_[doc_->children_[first_ + i]];
+            hint_ = (i + 1) % count_;
+            // A later duplicate can only sit after it, before the place the scan started.
+            for (std::uint32_t m = i + 1; m < count_; ++m) {
+                const auto& later = doc_->keys_[first_ + m];
+                if (later.text == key && !later.escaped) found = &doc_->nodes_[doc_->children_[first_ + m]];
+            }
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void JsonViewDocument::skipSpace() {
+    while (pos_ < in_.size()) {
+        const char c = in_[pos_];
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+        ++pos_;
+    }
+}
+
+bool JsonViewDocument::string(std::string_view& out, bool& escaped) {
+    // At the opening quote.
+    const std::size_t start = ++pos_;
+    escaped = false;
+    while (pos_ < in_.size()) {
+        const char c = in_[pos_];
+        if (c == '"') {
+            out = in_.substr(start, pos_ - start);
+            ++pos_;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (c == '\\') {
+            escaped = true;
+            if (pos_ + 1 >= in_.size()) return false;
+            const char e = in_[pos_ + 1];
+            if (e == 'u') {
+                std::size_t at = pos_ + 2;
+                unsigned cp = 0;
+                if (!codePointAt(in_, at, cp)) return false;
+                pos_ = at;
+                continue;
+            }
+            if (!std::strchr("\"\\/bfnrt", e) || e == '\0') return false;
+            pos_ += 2;
+            continue;
+        }
+        ++pos_;
+    }
+    return false;
+}
+
+bool JsonViewDocument::value(int depth) {
+    skipSpace();
+    if (pos_ >= in_.size()) return false;
+    const std::uint32_t self = std::uint32_t(nodes_.size());
+    nodes_.emplace_back();
+    nodes_[self].doc_ = this;
+    const char c = in_[pos_];
+    switch (c) {
+    case '"': {
+        std::string_view text;
+        bool escaped = false;
+        if (!string(text, escaped)) return false;
+        JsonView& v = nodes_[self];
+        v.kind_ = JsonView::Kind::Text;
+        v.text_ = text;
+        v.escaped_ = escaped;
+        return true;
+    }
+    case '{':
+    case '[': {
+        if (depth >= maxDepth) return false;
+        const bool object = c == '{';
+        ++pos_;
+        const std::size_t mark = scratch_.size();
+        skipSpace();
+        const char close = object ? '}' : ']';
+        if (pos_ < in_.size() && in_[pos_] == close) {
+            ++pos_;
+        } else {
+            while (true) {
+                skipSpace();
+                if (object) {
+                    if (pos_ >= in_.size() || in_[pos_] != '"') return false;
+                    Key key{};
+                    if (!string(key.text, key.escaped)) return false;
+                    skipSpace();
+                    if (pos_ >= in_.size() || in_[pos_] != ':') return false;
+                    ++pos_;
+                    scratchKeys_.push_back(key);
+                }
+                scratch_.push_back(std::uint32_t(nodes_.size()));
+                if (!value(depth + 1)) return false;
+                skipSpace();
+                if (pos_ >= in_.size()) return false;
+                if (in_[pos_] == ',') {
+                    ++pos_;
+                    continue;
+                }
+                if (in_[pos_] != close) return false;
+                ++pos_;
+                break;
+            }
+        }
+        // The children go to the shared list in one piece, so the container sees them side by side.
+        JsonView& v = nodes_[self];
+        v.kind_ = object ? JsonView::Kind::Object : JsonView::Kind::Array;
+        v.first_ = std::uint32_t(children_.size());
+        v.count_ = std::uint32_t(scratch_.size() - mark);
+        children_.insert(children_.end(), scratch_.begin() + std::ptrdiff_t(mark), scratch_.end());
+        if (object) {
+            const std::size_t keyMark = scratchKeys_.size() - v.count_;
+            // Keys sit at the same places as their values in the child list.
+            keys_.resize(children_.size() - v.count_);
+            keys_.insert(keys_.end(), scratchKeys_.begin() + std::ptrdiff_t(keyMark), scratchKeys_.end());
+            scratchKeys_.resize(keyMark);
+        }
+        scratch_.resize(mark);
+        return true;
+    }
+    case 't':
+    case 'f':
+    case 'n': {
+        const std::string_view rest = in_.substr(pos_);
+        JsonView& v = nodes_[self];
+        if (rest.substr(0, 4) == "true") {
+            v.kind_ = JsonView::Kind::Boolean;
+            v.integer_ = 1;
+            pos_ += 4;
+        } else if (rest.substr(0, 5) == "false") {
+            v.kind_ = JsonView::Kind::Boolean;
+            v.integer_ = 0;
+            pos_ += 5;
+        } else if (rest.substr(0, 4) == "null") {
+            v.kind_ = JsonView::Kind::Null;
+            pos_ += 4;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    default: {
+        // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+        const std::size_t start = pos_;
+        std::size_t p = pos_;
+        const bool negative = p < in_.size() && in_[p] == '-';
+        if (negative) ++p;
+        auto digit = [&](std::size_t at) { return at < in_.size() && in_[at] >= '0' && in_[at] <= '9'; };
+        if (!digit(p)) return false;
+        if (in_[p] == '0') ++p;
+        else
+            while (digit(p)) ++p;
+        bool real = false;
+        if (p < in_.size() && in_[p] == '.') {
+            real = true;
+            ++p;
+            if (!digit(p)) return false;
+            while (digit(p)) ++p;
+        }
+        if (p < in_.size() && (in_[p] == 'e' || in_[p] == 'E')) {
+            real = true;
+            ++p;
+            if (p < in_.size() && (in_[p] == '+' || in_[p] == '-')) ++p;
+            if (!digit(p)) return false;
+            while (digit(p)) ++p;
+        }
+        pos_ = p;
+        const char* first = in_.data() + start;
+        const char* last = in_.data() + p;
+        JsonView& v = nodes_[self];
+        if (!real) {
+            if (negative) {
+                std::int64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc()) {
+                    v.kind_ = JsonView::Kind::Integer;
+                    v.integer_ = n;
+                    return true;
+                }
+            } else {
+                std::uint64_t n = 0;
+                if (std::from_chars(first, last, n).ec == std::errc()) {
+                    v.kind_ = JsonView::Kind::Unsigned;
+                    v.unsigned_ = n;
+                    return true;
+                }
+            }
+        }
+        // Reals, and integers too large for 64 bits, as the general reader reads them.
+        double d = 0;
+        const auto r = std::from_chars(first, last, d);
+        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
+        v.kind_ = JsonView::Kind::Real;
+        v.real_ = d;
+        return true;
+    }
+    }
+}
+
+bool JsonViewDocument::parse(std::string_view text) {
+    in_ = text;
+    pos_ = 0;
+    nodes_.clear();
+    children_.clear();
+    keys_.clear();
+    scratch_.clear();
+    scratchKeys_.clear();
+    const bool ok = value(0);
+    if (!ok) {
+        nodes_.clear();
+        nodes_.emplace_back();
+        return false;
+    }
+    skipSpace();
+    if (pos_ != in_.size()) {
+        nodes_.clear();
+        nodes_.emplace_back();
+        return false;
+    }
+    return true;
+}
