@@ -222,7 +222,7 @@ SyncBackupTab::SyncBackupTab(AppStore& store, QWidget* parent) : QWidget(parent)
     auto* restore = button(QStringLiteral("Restore Backup File"), "restoreFileButton", "outlined", files);
     auto* copy = button(QStringLiteral("Copy JSON"), "copyJsonButton", "outlined", files);
     auto* paste = button(QStringLiteral("Paste JSON"), "pasteJsonButton", "outlined", files);
-    auto* clear = button(QStringLiteral("Clear All Data & Start Fresh"), "clearAllButton", "outlined", files);
+    auto* clear = button(QStringLiteral("Clear All Data && Start Fresh"), "clearAllButton", "outlined", files);
     clear->setProperty("tone", "error");
     for (auto* b : {download, share, restore, copy, paste, clear}) buttons->addWidget(b);
     filesColumn->addLayout(buttons);
