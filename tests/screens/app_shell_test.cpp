@@ -123,7 +123,7 @@ TEST_F(ShellTest, NavigationIndexBeyondEightShowsSettings) {
     EXPECT_EQ(moduleTitle(), QStringLiteral("Online Store"));
     store->setNavIndex(12);
     EXPECT_EQ(shell->shownModule(), ModuleId::Settings);
-    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("settingsScreen"));
 }
 
 TEST_F(ShellTest, ModuleViewSurvivesNotificationsThatKeepTheIndex) {
@@ -268,7 +268,7 @@ TEST_F(ShellTest, CompactMoreOpensAllModulesAndKeepsTheIndex) {
     QTest::mouseClick(settingsRow, Qt::LeftButton);
     settle();
     EXPECT_EQ(store->navIndex(), 9);
-    EXPECT_EQ(moduleTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("settingsScreen"));
     EXPECT_EQ(shell->bottomBar()->selected(), compactMoreDestination);
 }
 

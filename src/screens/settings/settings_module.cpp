@@ -1,4 +1,4 @@
+#include "screens/settings/settings_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createSettingsModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createSettingsModule(AppStore& store, QWidget* parent) { return new SettingsScreen(store, parent); }

@@ -43,10 +43,6 @@ std::vector<TableColumn<PRow>> paymentColumns() {
     };
 }
 
-char16_t lowerUnit(char16_t u) {
-    if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
-    return QChar::toLower(u);
-}
 }  // namespace
 
 // ---- SearchTexts
@@ -63,7 +59,7 @@ void SearchTexts::begin(std::shared_ptr<const void> identity, std::size_t rows) 
 void SearchTexts::addField(const QString& field) {
     // Fields are kept apart by a character no one types, so a search never spans two of them.
     if (text_.size() > starts_.back()) text_.push_back(u'\x1f');
-    for (QChar c : field) text_.push_back(lowerUnit(c.unicode()));
+    for (QChar c : field) text_.push_back(TransactionsModel::lowerForSearch(c.unicode()));
 }
 
 void SearchTexts::endRecord() { starts_.push_back(std::uint32_t(text_.size())); }
@@ -215,7 +211,7 @@ void TransactionLists::setSearch(const QString& text) {
     if (filter_.search == text) return;
     filter_.search = text;
     lowered_.clear();
-    for (QChar c : text) lowered_.append(QChar(lowerUnit(c.unicode())));
+    for (QChar c : text) lowered_.append(QChar(TransactionsModel::lowerForSearch(c.unicode())));
     for (DocType t : allDocTypes)
         labelMatches_[std::size_t(docTypeIndex(t))] =
             !text.isEmpty() && TransactionsModel::containsLowered(DocTypeMeta::of(t).label, lowered_);

@@ -53,19 +53,19 @@ QString paymentType(bool purchaseMode) {
 
 DocType newDocumentKind(bool purchaseMode) { return purchaseMode ? DocType::purchaseBill : DocType::saleInvoice; }
 
+char16_t lowerForSearch(char16_t u) {
+    if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+    return QChar::toLower(u);
+}
+
 bool containsLowered(const QString& text, const QString& loweredSearch) {
     const qsizetype n = loweredSearch.size();
     if (n == 0) return true;
     const QChar* hay = text.constData();
     const QChar* needle = loweredSearch.constData();
-    auto lower = [](QChar c) -> char16_t {
-        const char16_t u = c.unicode();
-        if (u < 128) return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
-        return QChar::toLower(u);
-    };
     for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
         qsizetype j = 0;
-        while (j < n && lower(hay[i + j]) == needle[j].unicode()) ++j;
+        while (j < n && lowerForSearch(hay[i + j].unicode()) == needle[j].unicode()) ++j;
         if (j == n) return true;
     }
     return false;

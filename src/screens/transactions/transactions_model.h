@@ -43,6 +43,8 @@ QString subtitle(bool purchaseMode);
 QString paymentType(bool purchaseMode);  // "payment_in" for sales, "payment_out" for purchases
 DocType newDocumentKind(bool purchaseMode);
 
+// One UTF-16 unit lower-cased as the searches compare it (ASCII without a table look-up).
+char16_t lowerForSearch(char16_t unit);
 // Whether `text` lower-cased holds `loweredSearch` (already lower-cased), without making the
 // lower-cased copy: lists test it on every row at every typed letter.
 bool containsLowered(const QString& text, const QString& loweredSearch);
