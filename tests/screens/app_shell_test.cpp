@@ -120,7 +120,7 @@ TEST_F(ShellTest, LayoutFollowsTheWidthAtTheBreakpoints) {
 
 TEST_F(ShellTest, NavigationIndexBeyondEightShowsSettings) {
     store->setNavIndex(8);
-    EXPECT_EQ(moduleTitle(), QStringLiteral("Online Store"));
+    EXPECT_EQ(shell->shownModule(), ModuleId::OnlineStore);
     store->setNavIndex(12);
     EXPECT_EQ(shell->shownModule(), ModuleId::Settings);
     EXPECT_EQ(shell->moduleView()->objectName(), QStringLiteral("settingsScreen"));

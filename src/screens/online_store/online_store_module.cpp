@@ -1,4 +1,4 @@
+#include "screens/online_store/online_store_screen.h"
 #include "screens/shell/module_registry.h"
 
-// Not built yet: the shell shows its placeholder.
-QWidget* createOnlineStoreModule(AppStore&, QWidget*) { return nullptr; }
+QWidget* createOnlineStoreModule(AppStore& store, QWidget* parent) { return new OnlineStoreScreen(store, parent); }

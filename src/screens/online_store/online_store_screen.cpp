@@ -1,0 +1,603 @@
+#include "screens/online_store/online_store_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "screens/cash_bank/cash_bank_screen.h"
+#include "screens/common/record_table_model.h"
+#include "screens/entry_points.h"
+#include "screens/online_store/online_store_dialogs.h"
+#include "services/pdf/qr_symbol.h"
+#include "state/app_store.h"
+#include "state/permissions.h"
+#include "theme/app_palette.h"
+#include "utils/app_formatters.h"
+#include "widgets/amount_delegate.h"
+#include "widgets/empty_state_view.h"
+#include "widgets/flow_layout.h"
+#include "widgets/message_bar.h"
+#include "widgets/premium_card.h"
+#include "widgets/pro_badge.h"
+#include "widgets/status_pill_delegate.h"
+
+using namespace OnlineStoreBooks;
+
+namespace {
+constexpr int cellSpacing = 12;
+constexpr double cellAspect = 1.9;
+constexpr int inventoryNavIndex = 2;
+
+QLabel* label(const QString& text, const char* tone = nullptr, QWidget* parent = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (tone) l->setProperty("tone", tone);
+    return l;
+}
+
+QPushButton* button(const QString& text, const char* variant, const char* name) {
+    auto* b = new QPushButton(text);
+    b->setProperty("variant", variant);
+    b->setObjectName(name);
+    return b;
+}
+
+double cartQty(const std::vector<CartEntry>& cart, const QString& id) {
+    for (const auto& e : cart)
+        if (e.itemId == id) return e.qty;
+    return 0;
+}
+}  // namespace
+
+// ---- Catalogue cells
+
+void CatalogueModel::setRows(Items items, std::vector<CartEntry> cart) {
+    beginResetModel();
+    items_ = std::move(items);
+    cart_ = std::move(cart);
+    endResetModel();
+}
+
+int CatalogueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
+
+QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const InventoryItem& it = item(index.row());
+    if (role == Qt::DisplayRole) return it.name;
+    if (role == ItemRole) return it.id;
+    if (role == QtyRole) return cartQty(cart_, it.id);
+    return {};
+}
+
+QRect CatalogueDelegate::controlRect(const QRect& cell, Control control) {
+    const QRect inner = cell.adjusted(14, 12, -14, -12);
+    const int h = 30;
+    const int y = inner.bottom() - h + 1;
+    switch (control) {
+    case Control::Add:
+        return QRect(inner.right() - 72 + 1, y, 72, h);
+    case Control::Plus:
+        return QRect(inner.right() - h + 1, y, h, h);
+    case Control::Minus:
+        return QRect(inner.right() - 3 * h - 8 + 1, y, h, h);
+    case Control::None:
+        break;
+    }
+    return {};
+}
+
+void CatalogueDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const CatalogueModel*>(index.model());
+    if (!model) return;
+    const InventoryItem& item = model->item(index.row());
+    const double qty = index.data(CatalogueModel::QtyRole).toDouble();
+    const QWidget* w = option.widget;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRect cell = option.rect;
+    p->setPen(AppPalette::border(w));
+    p->setBrush(AppPalette::surface(w));
+    p->drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    const QRect inner = cell.adjusted(14, 12, -14, -12);
+
+    // Category pill and code.
+    QFont small = option.font;
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    p->setFont(small);
+    const QFontMetrics sm(small);
+    const QString category = item.category.trimmed().isEmpty() ? QStringLiteral("General") : item.category.trimmed();
+    const QString pillText = sm.elidedText(category, Qt::ElideRight, inner.width() / 2);
+    const QRect pill(inner.left(), inner.top(), sm.horizontalAdvance(pillText) + 16, sm.height() + 6);
+    p->setPen(Qt::NoPen);
+    p->setBrush(AppPalette::withOpacity(AppPalette::primaryAccent(w), 0.14));
+    p->drawRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
+    p->setPen(AppPalette::primaryAccent(w));
+    p->drawText(pill, Qt::AlignCenter, pillText);
+    p->setPen(AppPalette::muted(w));
+    const QRect code(pill.right() + 8, pill.top(), inner.right() - pill.right() - 8, pill.height());
+    p->drawText(code, Qt::AlignRight | Qt::AlignVCenter, sm.elidedText(item.itemCode, Qt::ElideLeft, code.width()));
+
+    // Name, two lines at most.
+    QFont bold = option.font;
+    bold.setBold(true);
+    p->setFont(bold);
+    const QFontMetrics bm(bold);
+    const QRect nameRect(inner.left(), pill.bottom() + 8, inner.width(), bm.lineSpacing() * 2);
+    {
+        QString first = item.name, second;
+        const QStringList words = item.name.split(QLatin1Char(' '));
+        QString line;
+        int i = 0;
+        for (; i < words.size(); ++i) {
+            const QString next = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+            if (bm.horizontalAdvance(next) > nameRect.width() && !line.isEmpty()) break;
+            line = next;
+        }
+        first = bm.elidedText(line, Qt::ElideRight, nameRect.width());
+        second = bm.elidedText(words.mid(i).join(QLatin1Char(' ')), Qt::ElideRight, nameRect.width());
+        p->setPen(AppPalette::text(w));
+        p->drawText(QRect(nameRect.left(), nameRect.top(), nameRect.width(), bm.lineSpacing()), Qt::AlignLeft, first);
+        if (!second.isEmpty())
+            p->drawText(QRect(nameRect.left(), nameRect.top() + bm.lineSpacing(), nameRect.width(), bm.lineSpacing()),
+                        Qt::AlignLeft, second);
+    }
+
+    // Price and cart control.
+    QFont price = bold;
+    price.setPointSizeF(price.pointSizeF() * 1.15);
+    p->setFont(price);
+    p->setPen(AppPalette::brandRed(w));
+    const QRect add = controlRect(cell, Control::Add);
+    p->drawText(QRect(inner.left(), add.top(), add.left() - inner.left(), add.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                AppFormatters::currency(publishedRate(item), false));
+    p->setFont(bold);
+    if (qty <= 0) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(AppPalette::primaryAccent(w));
+        p->drawRoundedRect(add, 8, 8);
+        p->setPen(AppPalette::surface(w));
+        p->drawText(add, Qt::AlignCenter, QStringLiteral("+ Add"));
+    } else {
+        const QRect minus = controlRect(cell, Control::Minus), plus = controlRect(cell, Control::Plus);
+        for (const QRect& r : {minus, plus}) {
+            p->setPen(AppPalette::primaryAccent(w));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        }
+        p->drawText(minus, Qt::AlignCenter, QStringLiteral("−"));
+        p->drawText(plus, Qt::AlignCenter, QStringLiteral("+"));
+        p->setPen(AppPalette::text(w));
+        p->drawText(QRect(minus.right(), minus.top(), plus.left() - minus.right(), minus.height()), Qt::AlignCenter,
+                    QString::number(qint64(qty)));
+    }
+    p->restore();
+}
+
+bool CatalogueDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const double qty = index.data(CatalogueModel::QtyRole).toDouble();
+    if (qty <= 0) {
+        if (controlRect(option.rect, Control::Add).contains(at)) emit changeQty(index.row(), 1);
+    } else if (controlRect(option.rect, Control::Plus).contains(at)) {
+        emit changeQty(index.row(), 1);
+    } else if (controlRect(option.rect, Control::Minus).contains(at)) {
+        emit changeQty(index.row(), -1);
+    }
+    return true;
+}
+
+// ---- QR view
+
+QrView::QrView(QWidget* parent) : QWidget(parent) { setFixedSize(88 + 16, 88 + 16); }
+
+void QrView::setText(const QString& text) {
+    text_ = text;
+    QWidget::update();
+}
+
+void QrView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);  // a QR code needs its light ground in either theme
+    const auto modules = pdf::encodeQr(text_);
+    if (modules.isEmpty()) return;
+    const QRectF area = QRectF(rect()).adjusted(8, 8, -8, -8);
+    const double m = area.width() / modules.size;
+    for (int y = 0; y < modules.size; ++y)
+        for (int x = 0; x < modules.size; ++x)
+            if (modules.at(x, y)) p.fillRect(QRectF(area.left() + x * m, area.top() + y * m, m + 0.02, m + 0.02), Qt::black);
+}
+
+// ---- Screen
+
+OnlineStoreScreen::OnlineStoreScreen(AppStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+    setObjectName(QStringLiteral("onlineStoreScreen"));
+    build();
+    connect(&store_, &AppStore::changed, this, &OnlineStoreScreen::update);
+    update();
+}
+
+QString OnlineStoreScreen::storeLinkText() const {
+    const auto firm = store_.activeFirm();
+    // The link names the slug the storefront is published under, owner suffix included.
+    return firm ? storeLink(QStringLiteral(TAMBERLO_STOREFRONT_BASE_URL), store_.syncService().storeSlugFor(*firm))
+                : QString();
+}
+
+Items OnlineStoreScreen::allItems() const { return store_.items().rows(); }
+
+void OnlineStoreScreen::build() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(20, 16, 20, 16);
+    root->setSpacing(12);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* title = label(QStringLiteral("Online Store & Growth Hub"));
+    title->setProperty("role", "title");
+    QFont f = title->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    title->setFont(f);
+    titleRow->addWidget(title);
+    titleRow->addWidget(new ProBadge(QStringLiteral("E-CATALOG")));
+    titleRow->addStretch();
+    root->addLayout(titleRow);
+    auto* subtitle = label(QStringLiteral("Share catalog link, accept customer orders & generate digital visiting cards"), "muted");
+    subtitle->setWordWrap(true);
+    root->addWidget(subtitle);
+
+    auto* actions = new QWidget;
+    auto* flow = new FlowLayout(actions, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    publishButton_ = button(QString(), "filled", "publishButton");
+    browseButton_ = button(QStringLiteral("Browse Live Store"), "outlined", "browseLiveButton");
+    copyButton_ = button(QStringLiteral("Copy WhatsApp Catalog"), "outlined", "copyCatalogButton");
+    checkoutButton_ = button(QString(), "filled", "checkoutButton");
+    for (auto* b : {publishButton_, browseButton_, copyButton_, checkoutButton_}) flow->addWidget(b);
+    root->addWidget(actions);
+    connect(publishButton_, &QPushButton::clicked, this, &OnlineStoreScreen::publish);
+    connect(browseButton_, &QPushButton::clicked, this, &OnlineStoreScreen::openLiveStorefront);
+    connect(copyButton_, &QPushButton::clicked, this, &OnlineStoreScreen::copyCatalogue);
+    connect(checkoutButton_, &QPushButton::clicked, this, &OnlineStoreScreen::openCustomerOrderCheckout);
+
+    // The palette-drawn tab bar the cash and bank screen uses, so both themes read alike.
+    tabs_ = new MoneyTabBar;
+    tabs_->setObjectName(QStringLiteral("onlineStoreTabs"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    for (int i = 0; i < 3; ++i) tabs_->addTab(QString());
+    root->addWidget(tabs_);
+    pages_ = new QStackedWidget;
+    pages_->addWidget(buildPreview());
+    pages_->addWidget(buildOrders());
+    pages_->addWidget(buildCard());
+    root->addWidget(pages_, 1);
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+}
+
+QWidget* OnlineStoreScreen::buildPreview() {
+    auto* page = new QWidget;
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 4, 0, 0);
+    searchField_ = new QLineEdit;
+    searchField_->setObjectName(QStringLiteral("catalogSearch"));
+    searchField_->setPlaceholderText(QStringLiteral("Search online catalog items..."));
+    searchField_->setClearButtonEnabled(true);
+    box->addWidget(searchField_);
+    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        search_ = text;
+        update();
+    });
+    chipRow_ = new QWidget;
+    auto* chips = new FlowLayout(chipRow_, 8, 8);
+    chips->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(chipRow_);
+
+    previewStack_ = new QStackedWidget;
+    grid_ = new QListView;
+    grid_->setObjectName(QStringLiteral("catalogGrid"));
+    grid_->setViewMode(QListView::IconMode);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setMovement(QListView::Static);
+    grid_->setUniformItemSizes(true);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    catalogue_ = new CatalogueModel(grid_);
+    grid_->setModel(catalogue_);
+    cells_ = new CatalogueDelegate(grid_);
+    grid_->setItemDelegate(cells_);
+    connect(cells_, &CatalogueDelegate::changeQty, this, [this](int row, int delta) {
+        if (row >= 0 && row < catalogue_->rowCount()) changeQty(catalogue_->item(row).id, delta);
+    });
+    noMatch_ = new EmptyStateView(AppIcon::Search, QStringLiteral("No Matching Products"),
+                                  QStringLiteral("Clear your search or category filter to view products."));
+    emptyStore_ = new EmptyStateView(AppIcon::Storefront, QStringLiteral("Your Online Store is Empty"),
+                                     QStringLiteral("Add items in Inventory to showcase your online storefront, take orders & share QR posters."),
+                                     QStringLiteral("Add Inventory Items"), [this] { store_.setNavIndex(inventoryNavIndex); });
+    if (emptyStore_->actionButton()) emptyStore_->actionButton()->setObjectName(QStringLiteral("addInventoryItemsButton"));
+    previewStack_->addWidget(grid_);
+    previewStack_->addWidget(noMatch_);
+    previewStack_->addWidget(emptyStore_);
+    box->addWidget(previewStack_, 1);
+    return page;
+}
+
+QWidget* OnlineStoreScreen::buildOrders() {
+    using Cols = TableColumns<OnlineOrder>;
+    ordersStack_ = new QStackedWidget;
+    auto* listPage = new QWidget;
+    auto* box = new QVBoxLayout(listPage);
+    box->setContentsMargins(0, 4, 0, 0);
+    orders_ = new RecordTableModel<OnlineOrder>(
+        store_, &AppStore::onlineOrders,
+        {
+            Cols::text(QStringLiteral("Order"), [](const OnlineOrder& o) { return o.orderNumber; }),
+            Cols::status(QStringLiteral("Status"), [](const OnlineOrder& o) { return o.status; }),
+            Cols::text(QStringLiteral("Customer"),
+                       [](const OnlineOrder& o) { return o.customerName + QStringLiteral(" • ") + o.customerPhone; }),
+            Cols::date(QStringLiteral("Date"), [](const OnlineOrder& o) { return o.date; }),
+            Cols::number(
+                QStringLiteral("Items"),
+                [](const OnlineOrder& o) { return QString::number(o.items.size()) + QStringLiteral(" items"); },
+                [](const OnlineOrder& o) { return double(o.items.size()); }),
+            Cols::amount(QStringLiteral("Total"), [](const OnlineOrder& o) { return o.grandTotal; }),
+        },
+        this);
+    ordersView_ = new QTableView;
+    ordersView_->setObjectName(QStringLiteral("ordersTable"));
+    ordersView_->setModel(orders_);
+    ordersView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ordersView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    ordersView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ordersView_->verticalHeader()->hide();
+    ordersView_->horizontalHeader()->setStretchLastSection(false);
+    ordersView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ordersView_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    ordersView_->setItemDelegateForColumn(1, new StatusPillDelegate(ordersView_));
+    ordersView_->setItemDelegateForColumn(5, new AmountDelegate(ordersView_));
+    ordersView_->setShowGrid(false);
+    box->addWidget(ordersView_, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label(QStringLiteral("Choose an order, then convert it into a GST sale invoice."), "muted"), 1);
+    convertButton_ = button(QStringLiteral("Convert to Invoice"), "filled", "convertButton");
+    row->addWidget(convertButton_);
+    box->addLayout(row);
+    connect(convertButton_, &QPushButton::clicked, this, &OnlineStoreScreen::convertSelected);
+    connect(ordersView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &OnlineStoreScreen::update);
+    connect(ordersView_, &QTableView::doubleClicked, this, &OnlineStoreScreen::convertSelected);
+
+    auto* empty = new EmptyStateView(
+        AppIcon::ShoppingBag, QStringLiteral("No Online Store Orders Yet"),
+        QStringLiteral("Use the Storefront Preview tab to test placing a customer order and convert it directly into a GST Sale Invoice."),
+        QStringLiteral("Browse Storefront"), [this] { showTab(PreviewTab); });
+    if (empty->actionButton()) empty->actionButton()->setObjectName(QStringLiteral("browseStorefrontButton"));
+    ordersStack_->addWidget(listPage);
+    ordersStack_->addWidget(new PremiumCard(empty));
+    return ordersStack_;
+}
+
+QWidget* OnlineStoreScreen::buildCard() {
+    auto* page = new QWidget;
+    auto* outer = new QVBoxLayout(page);
+    auto* content = new QVBoxLayout;
+    content->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    monogram_ = new QLabel;
+    monogram_->setObjectName(QStringLiteral("firmMonogram"));
+    monogram_->setFixedSize(48, 48);
+    monogram_->setAlignment(Qt::AlignCenter);
+    monogram_->setProperty("tone", "accent");
+    QFont mf = monogram_->font();
+    mf.setBold(true);
+    mf.setPointSizeF(mf.pointSizeF() * 1.4);
+    monogram_->setFont(mf);
+    top->addWidget(monogram_);
+    auto* names = new QVBoxLayout;
+    cardName_ = label(QString());
+    QFont nf = cardName_->font();
+    nf.setBold(true);
+    nf.setPointSizeF(nf.pointSizeF() * 1.2);
+    cardName_->setFont(nf);
+    cardTagline_ = label(QString(), "muted");
+    names->addWidget(cardName_);
+    names->addWidget(cardTagline_);
+    top->addLayout(names, 1);
+    content->addLayout(top);
+    auto* bottom = new QHBoxLayout;
+    cardDetails_ = label(QString());
+    cardDetails_->setWordWrap(true);
+    cardDetails_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom->addWidget(cardDetails_, 1);
+    qr_ = new QrView;
+    qr_->setObjectName(QStringLiteral("storeQr"));
+    bottom->addWidget(qr_, 0, Qt::AlignTop);
+    content->addLayout(bottom);
+    cardLink_ = label(QString(), "accent");
+    cardLink_->setObjectName(QStringLiteral("storeLink"));
+    cardLink_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cardLink_->setWordWrap(true);
+    content->addWidget(cardLink_);
+    for (QLabel* l : {cardName_, cardTagline_, cardDetails_, cardLink_, monogram_}) l->setTextFormat(Qt::PlainText);
+    auto* card = new PremiumCard(content);
+    card->setMaximumWidth(520);
+    outer->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch();
+    return page;
+}
+
+void OnlineStoreScreen::showTab(Tab tab) { tabs_->setCurrentIndex(int(tab)); }
+
+void OnlineStoreScreen::setCategory(const QString& category) {
+    category_ = category;
+    update();
+}
+
+void OnlineStoreScreen::changeQty(const QString& itemId, int delta) {
+    for (auto at = cart_.begin(); at != cart_.end(); ++at) {
+        if (at->itemId != itemId) continue;
+        at->qty += delta;
+        if (at->qty < 1) cart_.erase(at);
+        update();
+        return;
+    }
+    if (delta > 0) cart_.push_back({itemId, double(delta)});
+    update();
+}
+
+void OnlineStoreScreen::clearCart() {
+    cart_.clear();
+    update();
+}
+
+void OnlineStoreScreen::update() {
+    const auto firm = store_.activeFirm();
+    const Items shown = catalogueList(allItems(), search_, category_);
+    publishButton_->setText(store_.syncService().isSignedIn() ? QStringLiteral("Publish Storefront Live")
+                                                               : QStringLiteral("Connect Cloud Store"));
+    publishButton_->setEnabled(!store_.isSyncing());
+    checkoutButton_->setVisible(!cart_.empty());
+    checkoutButton_->setText(QStringLiteral("Checkout Test Order (%1)").arg(cart_.size()));
+    tabs_->setTabText(PreviewTab, QStringLiteral("Storefront Preview (%1 Items)").arg(shown.size()));
+    tabs_->setTabText(OrdersTab, QStringLiteral("Online Orders (%1)").arg(store_.onlineOrders().size()));
+    tabs_->setTabText(CardTab, QStringLiteral("Visiting Card && QR Poster"));
+    updateChips();
+    catalogue_->setRows(shown, cart_);
+    previewStack_->setCurrentWidget(!shown.empty() ? static_cast<QWidget*>(grid_)
+                                    : store_.items().empty() ? static_cast<QWidget*>(emptyStore_)
+                                                             : static_cast<QWidget*>(noMatch_));
+    updateGrid();
+
+    ordersStack_->setCurrentIndex(store_.onlineOrders().empty() ? 1 : 0);
+    const auto selected = ordersView_->selectionModel()->selectedRows();
+    const bool pending = !selected.isEmpty() && selected[0].row() < orders_->rowCount() &&
+                         orders_->row(selected[0].row()).status != QStringLiteral("converted");
+    convertButton_->setVisible(hasPermission(store_, PermissionKey::CreateSales));
+    convertButton_->setEnabled(pending && !converting_);
+    updateCard();
+    (void)firm;
+}
+
+void OnlineStoreScreen::updateChips() {
+    const QStringList chips = categoryChips(allItems());
+    auto* flow = static_cast<FlowLayout*>(chipRow_->layout());
+    if (chips != chips_) {
+        chips_ = chips;
+        for (auto* old : chipRow_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) delete old;
+        for (const QString& chip : chips) {
+            auto* b = button(chip, "chip", "categoryChip");
+            b->setCheckable(true);
+            flow->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, chip] { setCategory(chip); });
+        }
+    }
+    for (auto* b : chipRow_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->setChecked(b->text() == category_);
+}
+
+void OnlineStoreScreen::updateGrid() {
+    const int width = grid_->viewport()->width();
+    const int columns = width >= 1000 ? 4 : width >= 650 ? 2 : 1;
+    const int cellWidth = std::max(160, width / columns - cellSpacing);
+    const QSize cell(cellWidth, int(cellWidth / cellAspect));
+    if (cells_) cells_->setCellSize(cell);
+    grid_->setSpacing(0);
+    grid_->setGridSize(cell + QSize(cellSpacing, cellSpacing));
+    grid_->doItemsLayout();
+}
+
+void OnlineStoreScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateGrid();
+}
+
+void OnlineStoreScreen::updateCard() {
+    const auto firm = store_.activeFirm();
+    if (!firm) return;
+    monogram_->setText(firmMonogram(firm->name));
+    cardName_->setText(firm->name);
+    cardTagline_->setText(firm->tagline);
+    cardDetails_->setText(firm->address + QStringLiteral("\nPh: ") + firm->phone + QStringLiteral("\nEmail: ") +
+                          firm->email + QStringLiteral("\nUPI: ") + firm->upiId);
+    const QString link = storeLinkText();
+    cardLink_->setText(link);
+    qr_->setText(link);
+}
+
+void OnlineStoreScreen::publish() {
+    if (!store_.syncService().isSignedIn()) {
+        EntryPoints::showAuthDialog(this, store_);
+        return;
+    }
+    if (store_.isSyncing()) return;
+    publishButton_->setEnabled(false);
+    QPointer<OnlineStoreScreen> self(this);
+    store_.pushAllToSupabase(false, [self](std::optional<SyncError> error) {
+        if (!self) return;
+        const auto firm = self->store_.activeFirm();
+        MessageBar::showTransient(self, error ? QStringLiteral("Publish failed: ") + error->printed()
+                                              : QStringLiteral("Storefront published live! Slug: ") +
+                                                    (firm ? self->store_.syncService().storeSlugFor(*firm) : QString()));
+        self->update();
+    });
+    update();
+}
+
+void OnlineStoreScreen::copyCatalogue() {
+    const auto firm = store_.activeFirm();
+    if (!firm) return;
+    QApplication::clipboard()->setText(catalogueText(*firm, catalogueList(allItems(), search_, category_), storeLinkText()));
+    MessageBar::showTransient(this, QStringLiteral("WhatsApp Store Catalog copied!"));
+}
+
+void OnlineStoreScreen::openCustomerOrderCheckout() {
+    if (cart_.empty()) return;
+    OnlineStoreDialogs::openTestCheckout(this);
+}
+
+void OnlineStoreScreen::openLiveStorefront() { OnlineStoreDialogs::openLiveStorefront(this, store_); }
+
+void OnlineStoreScreen::convertSelected() {
+    const auto selected = ordersView_->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected[0].row() >= orders_->rowCount()) return;
+    convertOrder(orders_->row(selected[0].row()));
+}
+
+void OnlineStoreScreen::convertOrder(const OnlineOrder& order) {
+    if (converting_ || !hasPermission(store_, PermissionKey::CreateSales)) return;
+    const auto firm = store_.activeFirm();
+    if (!firm || order.status == QStringLiteral("converted")) return;
+    const QStringList mismatches =
+        orderMismatches(order, firm->id, [this](const QString& id) { return store_.itemById(id); });
+    if (!mismatches.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Order Not Converted"),
+                                    QStringLiteral("Order %1 does not match your inventory, so no invoice was made:\n\n• %2\n\n"
+                                                   "Check the order with the customer and bill it from Sales.")
+                                        .arg(order.orderNumber, mismatches.join(QStringLiteral("\n• "))),
+                                    QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setObjectName(QStringLiteral("orderMismatchBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    converting_ = true;
+    update();
+    const auto invoice = store_.convertOnlineOrderToInvoice(order);
+    converting_ = false;
+    update();
+    if (invoice) EntryPoints::showInvoicePreview(this, *invoice, store_);
+}

@@ -1,0 +1,144 @@
+#pragma once
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "state/online_store_books.h"
+
+class AppStore;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class EmptyStateView;
+template <class T>
+class RecordTableModel;
+struct OnlineOrder;
+
+// The catalogue cells of the storefront preview, with each item's quantity in the test cart.
+class CatalogueModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { ItemRole = Qt::UserRole + 1, QtyRole };
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(OnlineStoreBooks::Items items, std::vector<OnlineStoreBooks::CartEntry> cart);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    const InventoryItem& item(int row) const { return *items_[std::size_t(row)]; }
+
+private:
+    OnlineStoreBooks::Items items_;
+    std::vector<OnlineStoreBooks::CartEntry> cart_;
+};
+
+// Draws a catalogue cell and turns presses on its cart control into `changeQty`.
+class CatalogueDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    enum class Control { None, Add, Minus, Plus };
+    static QRect controlRect(const QRect& cell, Control control);
+    void setCellSize(QSize size) { cellSize_ = size; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return cellSize_; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+signals:
+    void changeQty(int row, int delta);
+
+private:
+    QSize cellSize_{300, 158};
+};
+
+// The online store module: storefront preview with a test cart, publishing, the shared catalogue
+// text, the firm's online orders with their conversion into invoices, and the visiting card.
+class OnlineStoreScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { PreviewTab, OrdersTab, CardTab };
+
+    explicit OnlineStoreScreen(AppStore& store, QWidget* parent = nullptr);
+
+    AppStore& appStore() const { return store_; }
+    QTabBar* tabs() const { return tabs_; }
+    const std::vector<OnlineStoreBooks::CartEntry>& cart() const { return cart_; }
+    QString storeLinkText() const;
+    QString category() const { return category_; }
+
+    void setCategory(const QString& category);
+    // Adds `delta` units of the item; at 0 it leaves the cart.
+    void changeQty(const QString& itemId, int delta);
+    void clearCart();
+    void publish();
+    void copyCatalogue();
+    void openCustomerOrderCheckout();
+    void openLiveStorefront();
+    // Converts the order after it passed the check; a failing order shows why and stays.
+    void convertOrder(const OnlineOrder& order);
+    void showTab(Tab tab);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildPreview();
+    QWidget* buildOrders();
+    QWidget* buildCard();
+    void update();
+    void updateChips();
+    void updateGrid();
+    void updateCard();
+    void convertSelected();
+    OnlineStoreBooks::Items allItems() const;
+
+    AppStore& store_;
+    QString search_;
+    QString category_ = OnlineStoreBooks::allCategories;
+    std::vector<OnlineStoreBooks::CartEntry> cart_;
+    bool converting_ = false;
+
+    QPushButton* publishButton_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* checkoutButton_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    QWidget* chipRow_ = nullptr;
+    QStringList chips_;
+    QStackedWidget* previewStack_ = nullptr;
+    QListView* grid_ = nullptr;
+    CatalogueModel* catalogue_ = nullptr;
+    CatalogueDelegate* cells_ = nullptr;
+    EmptyStateView* noMatch_ = nullptr;
+    EmptyStateView* emptyStore_ = nullptr;
+    QStackedWidget* ordersStack_ = nullptr;
+    QTableView* ordersView_ = nullptr;
+    RecordTableModel<OnlineOrder>* orders_ = nullptr;
+    QPushButton* convertButton_ = nullptr;
+    QLabel* monogram_ = nullptr;
+    QLabel* cardName_ = nullptr;
+    QLabel* cardTagline_ = nullptr;
+    QLabel* cardDetails_ = nullptr;
+    QLabel* cardLink_ = nullptr;
+    class QrView* qr_ = nullptr;
+};
+
+// The store link as a QR code on a white ground.
+class QrView : public QWidget {
+    Q_OBJECT
+public:
+    explicit QrView(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
