@@ -31,10 +31,13 @@ QString BridgeHostServices::printPdf(const QByteArray& pdf, const QString& jobNa
 
 QString BridgeHostServices::shareFile(const QByteArray& bytes, const QString& fileName, const QString& text) {
     // The share layer copies the file before it answers, so a folder that goes away afterwards is enough.
+    // Shared files may hold PINs and bank details: a fresh folder of the user's alone, a file made
+    // there anew.
     QTemporaryDir dir;
     if (!dir.isValid()) return QStringLiteral("Could not make a folder for the file");
     QFile file(QDir(dir.path()).filePath(HostServices::diskFileName(fileName)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush())
         return QStringLiteral("Could not write the file: ") + file.errorString();
     file.close();
     const QVariantMap args{{QStringLiteral("path"), file.fileName()},

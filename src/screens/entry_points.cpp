@@ -8,16 +8,14 @@
 #include "screens/documents/create_document_screen.h"
 #include "screens/payments/payment_dialog.h"
 #include "screens/invoice_preview/invoice_preview_sheet.h"
+#include "screens/settings/auth_dialog.h"
+#include "screens/settings/backup_file_actions.h"
 #include "state/app_store.h"
 #include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 
 namespace EntryPoints {
 namespace {
-
-void notYet(QWidget* context, const QString& what) {
-    MessageBar::showTransient(context, what + QStringLiteral(" is not available yet."));
-}
 
 Handlers standardHandlers() {
     Handlers h;
@@ -49,9 +47,9 @@ Handlers standardHandlers() {
             before->setFocus(Qt::OtherFocusReason);
         }
     };
-    h.showAuthDialog = [](QWidget* context, AppStore&) { notYet(context, QStringLiteral("Cloud sign-in")); };
-    h.restoreBackupFromFile = [](QWidget* context, AppStore&, bool) {
-        notYet(context, QStringLiteral("Restoring a backup file"));
+    h.showAuthDialog = [](QWidget* context, AppStore& store) { SupabaseAuthDialog::show(context, store); };
+    h.restoreBackupFromFile = [](QWidget* context, AppStore& store, bool freshOnboarding) {
+        BackupFileActions::restoreFromFile(context, store, freshOnboarding);
     };
     h.host = std::make_shared<BridgeHostServices>();
     return h;

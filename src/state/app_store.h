@@ -10,6 +10,7 @@
 
 #include "platform/one_shot_timer.h"
 #include "platform/preferences_store.h"
+#include "state/backup_file_service.h"
 #include "state/books_database.h"
 #include "state/sync_service.h"
 #include "state/cash_and_bank.h"
@@ -243,6 +244,9 @@ public:
     // Where a sign-in keeps the local data set as a backup file before loading the cloud's.
     void setSafetyBackupFolder(QString folder) { safetyBackupFolder_ = std::move(folder); }
     static QString defaultSafetyBackupFolder();
+    // Keeps the whole data set as a new backup file in the safety folder, which holds the last
+    // few; done before any action the user asked for replaces or erases the data set.
+    BackupWrite keepLocalBackup();
     const std::optional<QString>& lastSafetyBackup() const { return lastSafetyBackup_; }
 
 signals:

@@ -7,12 +7,18 @@
 #include <unordered_map>
 
 #include "state/app_store.h"
+#include "state/backup_file_service.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
 namespace {
 constexpr int kPushDelayMs = 2000;
 constexpr int kPullDelayMs = 700;
+
+SyncError keptCopyFailed(const BackupWrite& kept) {
+    return SyncError::backend(QStringLiteral("The current data could not be kept as a backup file first (") + kept.error +
+                              QStringLiteral("); nothing was changed."));
+}
 
 SyncError notSignedIn() { return SyncError::state(QStringLiteral("Please sign in to your Supabase account.")); }
 
@@ -133,24 +139,6 @@ QString printedValue(const Json& row, const char* key, const QString& fallback) 
     return QString::fromStdString(JsonIo::dump(*it));
 }
 
-// Named as backup files are: "Tamberlo-Backup-", the firm part and "-", the local stamp, ".json".
-QString backupFileName(const QString& firmName, const DateTime& now) {
-    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
-    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
-    QString part = firmName.trimmed().toLower();
-    part.replace(separators, QStringLiteral("-"));
-    part.remove(edges);
-    part = part.left(24);
-    const DateTime local = now.toLocal();
-    const QString stamp = QStringLiteral("%1-%2-%3_%4%5")
-                              .arg(local.year(), 4, 10, QChar('0'))
-                              .arg(local.month(), 2, 10, QChar('0'))
-                              .arg(local.day(), 2, 10, QChar('0'))
-                              .arg(local.hour(), 2, 10, QChar('0'))
-                              .arg(local.minute(), 2, 10, QChar('0'));
-    return QStringLiteral("Tamberlo-Backup-") + (part.isEmpty() ? QString() : part + QLatin1Char('-')) + stamp +
-           QStringLiteral(".json");
-}
 }  // namespace
 
 QString AppStore::defaultSafetyBackupFolder() {
@@ -210,6 +198,11 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
     if (!sync_->currentUser())
         return done(silent ? SyncResult<bool>::success(false) : SyncResult<bool>::failure(notSignedIn()));
     if (!silent) {
+        // A restore the user asked for replaces the local data: a copy of it is kept first.
+        if (!hasNoLocalRecords()) {
+            const BackupWrite kept = keepLocalBackup();
+            if (!kept.ok()) return done(SyncResult<bool>::failure(keptCopyFailed(kept)));
+        }
         isSyncing_ = true;
         syncError_.reset();
         notify();
@@ -274,17 +267,20 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
     });
 }
 
-void AppStore::keepSafetyBackup() {
+BackupWrite AppStore::keepLocalBackup() {
     const QString folder = safetyBackupFolder_.isEmpty() ? defaultSafetyBackupFolder() : safetyBackupFolder_;
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + backupFileName(activeFirm()->name, AppClock::now());
-    QSaveFile file(path);
     const std::string text = JsonIo::dump(toBackupJson(), 2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        qWarning("The local data could not be kept as %s before loading the cloud copy", qPrintable(path));
-        return;
-    }
-    lastSafetyBackup_ = path;
+    BackupWrite kept = BackupFileService::keepCopy(folder, activeFirm()->name,
+                                                   QByteArray(text.data(), qsizetype(text.size())), AppClock::now());
+    if (kept.ok()) lastSafetyBackup_ = kept.path;
+    return kept;
+}
+
+void AppStore::keepSafetyBackup() {
+    const BackupWrite kept = keepLocalBackup();
+    if (!kept.ok())
+        qWarning("The local data could not be kept as %s before loading the cloud copy: %s", qPrintable(kept.path),
+                 qPrintable(kept.error));
 }
 
 // ---------------------------------------------------------------- session
@@ -402,6 +398,12 @@ void AppStore::signOutSupabase(SyncDone done) {
 
 void AppStore::deleteSupabaseAccount(SyncDone done) {
     if (!done) done = [](std::optional<SyncError>) {};
+    // Deleting the account also wipes the local books: a copy of them is kept first.
+    if (const BackupWrite kept = keepLocalBackup(); !kept.ok()) {
+        syncError_ = keptCopyFailed(kept).printed();
+        notify();
+        return done(keptCopyFailed(kept));
+    }
     pushTimer_->stop();
     pullTimer_->stop();
     isSyncing_ = true;

@@ -17,6 +17,7 @@ public:
         std::optional<Json> cloudSnapshot;
         std::optional<SyncError> failWith;
         std::optional<PublicStorefront> storefront;  // what fetchPublicStorefront finds
+        bool signUpGivesSession = false;             // false: the e-mail awaits confirmation
     };
 
     explicit FakeSyncService(std::shared_ptr<State> state = std::make_shared<State>()) : state_(std::move(state)) {}
@@ -53,7 +54,9 @@ public:
                          std::function<void(SyncResult<AuthResponse>)> done) override {
         state_->calls << QStringLiteral("signUp ") + email;
         if (state_->failWith) return done(SyncResult<AuthResponse>::failure(*state_->failWith));
-        done(SyncResult<AuthResponse>::success(AuthResponse{false, std::nullopt}));
+        if (!state_->signUpGivesSession) return done(SyncResult<AuthResponse>::success(AuthResponse{false, std::nullopt}));
+        state_->user = CloudUser{QStringLiteral("user-1"), email.trimmed()};
+        done(SyncResult<AuthResponse>::success(AuthResponse{true, state_->user}));
     }
     void signOut(SyncDone done) override {
         state_->calls << QStringLiteral("signOut");

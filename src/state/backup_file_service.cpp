@@ -1,0 +1,141 @@
+#include "state/backup_file_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "utils/app_formatters.h"
+#include "utils/json_io.h"
+
+namespace {
+constexpr auto kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto kPrivateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+int countOf(const Json& root, const char* key) {
+    const auto it = root.find(key);
+    if (it == root.end()) return 0;
+    if (!it->is_array()) throw BackupFormatError(std::string("\"") + key + "\" must be a list.");
+    return int(it->size());
+}
+
+bool makePrivateFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    return QFile::setPermissions(folder, kPrivateFolder);
+}
+}  // namespace
+
+QString BackupFileService::buildBackupFileName(const QString& firmName, const DateTime& now) {
+    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
+    static const QRegularExpression edges(QStringLiteral("^-+|-+$"));
+    QString part = firmName.trimmed().toLower();
+    part.replace(separators, QStringLiteral("-"));
+    part.remove(edges);
+    part = part.left(24);
+    const DateTime local = now.toLocal();
+    const QString stamp = QStringLiteral("%1-%2-%3_%4%5")
+                              .arg(local.year(), 4, 10, QChar('0'))
+                              .arg(local.month(), 2, 10, QChar('0'))
+                              .arg(local.day(), 2, 10, QChar('0'))
+                              .arg(local.hour(), 2, 10, QChar('0'))
+                              .arg(local.minute(), 2, 10, QChar('0'));
+    return QStringLiteral("Tamberlo-Backup-") + (part.isEmpty() ? QString() : part + QLatin1Char('-')) + stamp +
+           QStringLiteral(".json");
+}
+
+BackupPreview BackupFileService::inspectBackupJson(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    Json root;
+    try {
+        root = Json::parse(utf8);
+    } catch (const Json::parse_error& e) {
+        throw BackupFormatError(std::string("Invalid JSON: ") + e.what());
+    }
+    if (!root.is_object()) throw BackupFormatError("Backup file must be a JSON object.");
+    BackupPreview p;
+    p.itemCount = countOf(root, "items");
+    p.partyCount = countOf(root, "parties");
+    p.documentCount = countOf(root, "documents");
+    p.paymentCount = countOf(root, "payments");
+    if (countOf(root, "firms") > 0) {
+        const Json& first = root["firms"][0];
+        if (first.is_object()) {
+            const auto name = first.find("name");
+            if (name != first.end() && !name->is_null())
+                p.businessName = name->is_string() ? QString::fromStdString(name->get<std::string>())
+                                                   : QString::fromStdString(name->dump());
+        }
+    }
+    if (const auto at = root.find("exportedAt"); at != root.end() && at->is_string())
+        p.exportedAt = DateTime::parse(QString::fromStdString(at->get<std::string>()));
+    return p;
+}
+
+QString BackupFileService::savedTimeText(const BackupPreview& preview) {
+    return preview.exportedAt ? AppFormatters::dateTime(preview.exportedAt->isUtc() ? preview.exportedAt->toLocal() : *preview.exportedAt) : QStringLiteral("Unknown date");
+}
+
+QString BackupFileService::restoreConfirmationText(const QString& fileName, const BackupPreview& p,
+                                                   bool isFreshOnboarding, bool signedIn) {
+    QString text = QStringLiteral("File: ") + fileName + QStringLiteral("\nBusiness: ") + p.businessName +
+                   QStringLiteral("\nRecords: %1 items • %2 parties • %3 bills • %4 payments\nSaved: ")
+                       .arg(p.itemCount)
+                       .arg(p.partyCount)
+                       .arg(p.documentCount)
+                       .arg(p.paymentCount) +
+                   savedTimeText(p) + QStringLiteral("\n\n");
+    if (isFreshOnboarding) return text + QStringLiteral("This will restore all your business data immediately.");
+    return text + QStringLiteral("This will replace current local data") +
+           (signedIn ? QStringLiteral(" and sync live to all connected devices.") : QStringLiteral("."));
+}
+
+QString BackupFileService::restoredMessage(const BackupPreview& p, bool signedIn) {
+    return QStringLiteral("Restored %1 (%2 items, %3 bills)").arg(p.businessName).arg(p.itemCount).arg(p.documentCount) +
+           (signedIn ? QStringLiteral(" & synced live!") : QStringLiteral("!"));
+}
+
+BackupWrite BackupFileService::writeAtomically(const QString& path, const QByteArray& text) {
+    QSaveFile file(path);
+    // The temporary file is the user's alone from the start; the rename keeps that.
+    if (!file.open(QIODevice::WriteOnly)) return {path, file.errorString()};
+    file.setPermissions(kPrivateFile);
+    if (file.write(text) != text.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return {path, why};
+    }
+    if (!file.commit()) return {path, file.errorString()};
+    QFile::setPermissions(path, kPrivateFile);
+    return {path, {}};
+}
+
+BackupWrite BackupFileService::keepCopy(const QString& folder, const QString& firmName, const QByteArray& text,
+                                        const DateTime& now) {
+    if (!makePrivateFolder(folder)) return {folder, QStringLiteral("The folder %1 could not be made.").arg(folder)};
+    const QString name = buildBackupFileName(firmName, now);
+    const QString stem = name.left(name.size() - 5);
+    QString path;
+    // Claims a name no other copy has: two copies in one minute both stay.
+    for (int n = 1; n < 1000 && path.isEmpty(); ++n) {
+        const QString candidate =
+            folder + QLatin1Char('/') + (n == 1 ? name : stem + QStringLiteral("-%1.json").arg(n));
+        QFile claim(candidate);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile)) path = candidate;
+    }
+    if (path.isEmpty()) return {folder, QStringLiteral("No free backup file name in %1.").arg(folder)};
+    BackupWrite written = writeAtomically(path, text);
+    if (!written.ok()) {
+        QFile::remove(path);
+        return written;
+    }
+    QFileInfoList kept = QDir(folder).entryInfoList({QStringLiteral("Tamberlo-Backup-*.json")}, QDir::Files);
+    std::sort(kept.begin(), kept.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        if (a.lastModified() != b.lastModified()) return a.lastModified() > b.lastModified();
+        return a.fileName() > b.fileName();
+    });
+    for (int i = keptCopies; i < kept.size(); ++i)
+        if (kept[i].absoluteFilePath() != QFileInfo(path).absoluteFilePath()) QFile::remove(kept[i].absoluteFilePath());
+    return written;
+}
