@@ -18,6 +18,7 @@
 #include "screens/shell/shell_parts.h"
 #include "screens/shell/shell_sheets.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/modal_overlay.h"
@@ -438,6 +439,26 @@ TEST_F(SearchTest, FindsADocumentAndOpensItsPreview) {
     ASSERT_EQ(calls.previews.size(), 1u);
     EXPECT_EQ(calls.previews[0], QStringLiteral("doc_1"));
     EXPECT_EQ(store->navIndex(), 3);
+}
+
+TEST_F(SearchTest, ALongResultEndsWithAnEllipsisAndShowsWholeInItsTooltip) {
+    Party party;
+    party.id = QStringLiteral("p_long");
+    party.firmId = QStringLiteral("firm_1");
+    party.name = QStringLiteral("Sri Venkateswara Educational Book Distributors, Wholesale Stationery Suppliers and Printers of Tirupati and Chittoor");
+    store->saveParty(party);
+    auto* d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("venkateswara"));
+    settle();
+    auto* row = firstRow(d);
+    ASSERT_NE(row, nullptr);
+    auto* title = row->findChild<ElidedLabel*>(QStringLiteral("resultTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isElided());
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(row->geometry().right(), d->panel()->width());
+    EXPECT_TRUE(row->toolTip().contains(party.name));
+    grabTo(*d, QStringLiteral("global_search_long"));
 }
 
 TEST_F(SearchTest, NoMatchLeavesAnEmptyList) {

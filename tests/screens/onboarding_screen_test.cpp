@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "combo_popup_check.h"
 #include "screen_test_store.h"
 #include "screens/entry_points.h"
 #include "screens/onboarding/onboarding_screen.h"
@@ -138,6 +139,19 @@ TEST_F(OnboardingTest, NamesAndGstinAreCapitalisedAsTyped) {
     EXPECT_EQ(screen->businessNameField()->text(), "Sri Test Traders");
     EXPECT_EQ(screen->ownerNameField()->text(), "Anu Rao");
     EXPECT_EQ(screen->gstinField()->text(), "29ABCDE1234F1Z5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnboardingTest, BusinessTypeListShowsEveryEntry) {
+    auto* type = screen->findChild<QComboBox*>(QStringLiteral("businessType"));
+    ASSERT_NE(type, nullptr);
+    type->setCurrentIndex(0);
+    EXPECT_TRUE(popupShowsEveryEntry(type));
+    type->setCurrentIndex(type->count() - 1);
+    EXPECT_TRUE(popupShowsEveryEntry(type));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/elided_label.h"
 
 namespace {
 
@@ -36,14 +37,25 @@ public:
         row->addWidget(glyph);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* t = new QLabel(title, this);
+        // Long names end with "…" and the row shows them whole as its tooltip.
+        auto* t = new ElidedLabel(title, this);
         t->setObjectName(QStringLiteral("resultTitle"));
         t->setFont(AppTheme::font(13.5, 600));
-        auto* s = new QLabel(subtitle, this);
+        auto* s = new ElidedLabel(subtitle, this);
         s->setObjectName(QStringLiteral("resultSubtitle"));
         s->setProperty("tone", "muted");
         s->setFont(AppTheme::font(11.5));
-        for (auto* l : {t, s}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const auto showCutTexts = [this, t, s] {
+            QStringList cut;
+            for (auto* part : {t, s})
+                if (part->isElided()) cut << part->fullText();
+            setToolTip(cut.join(QLatin1Char('\n')));
+        };
+        for (auto* l : {t, s}) {
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            connect(l, &ElidedLabel::elisionChanged, this, showCutTexts);
+        }
+        showCutTexts();
         texts->addWidget(t);
         texts->addWidget(s);
         row->addLayout(texts, 1);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../combo_popup_check.h"
 #include "screens/documents/create_document_screen.h"
 #include "screens/documents/editor_test_backend.h"
 #include "screens/documents/item_picker_dialog.h"
@@ -406,3 +407,19 @@ INSTANTIATE_TEST_SUITE_P(Widths, EditorPictures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST(CreateDocumentScreen, TheGstRateListShowsTwentyEightPercentWithoutAScroll) {
+    FakeEditorBackend store;
+    auto item = makeItem("i1", "Notebook", 90, 5);
+    store.itemList = {item};
+    CreateDocumentScreen page(store, DocType::saleInvoice);
+    page.resize(1280, 900);
+    page.show();
+    page.model().addCatalogItem(item);
+    page.rebuild();
+    settle();
+    auto* gst = live<QComboBox>(&page, "lineGst0");
+    ASSERT_NE(gst, nullptr);
+    EXPECT_NE(gst->findText(QStringLiteral("28%")), -1);
+    EXPECT_TRUE(popupShowsEveryEntry(gst));
+}
