@@ -135,6 +135,40 @@ CheckoutDraft checkoutDraft(const std::vector<CartEntry>& cart, const ItemLookup
     return draft;
 }
 
+OnlineOrder liveOrder(const PublicStorefront& storefront, const std::vector<CartEntry>& cart, const Customer& customer,
+                      const DateTime& now) {
+    OnlineOrder order;
+    for (const auto& item : storefront.items) {
+        double qty = 0;
+        for (const auto& e : cart)
+            if (e.itemId == item.id) qty = e.qty;
+        if (qty <= 0) continue;
+        DocLineItem line;
+        line.id = QStringLiteral("web_") + item.id;
+        line.itemId = item.id;
+        line.name = item.name;
+        line.qty = qty;
+        line.unit = item.unit;
+        line.rate = item.salePrice;
+        line.gstRate = item.gstRate;
+        line = GstCalculator::calculateLine(line, false, false);
+        order.subtotal += line.lineTotal;
+        order.items.push_back(std::move(line));
+    }
+    const QString millis = QString::number(now.millisSinceEpoch());
+    order.id = QStringLiteral("ord_") + millis;
+    order.orderNumber = QStringLiteral("WEB-") + millis.mid(8);
+    order.firmId = storefront.firmId;
+    order.customerName = customer.name.trimmed();
+    order.customerPhone = customer.phone.trimmed();
+    order.customerAddress = customer.address.trimmed();
+    order.date = now;
+    order.deliveryFee = storefront.deliveryCharge;
+    order.grandTotal = order.subtotal + order.deliveryFee;
+    order.status = QStringLiteral("pending");
+    return order;
+}
+
 QStringList orderMismatches(const OnlineOrder& order, const QString& firmId, const ItemLookup& itemById) {
     QStringList found;
     if (order.firmId != firmId) found << QStringLiteral("The order belongs to another firm.");

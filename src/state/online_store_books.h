@@ -7,6 +7,7 @@
 #include "models/firm_profile.h"
 #include "models/inventory_item.h"
 #include "models/online_order.h"
+#include "models/public_storefront.h"
 #include "state/record_table.h"
 
 // The online store's computations over the store's views: what the catalogue shows, the texts it
@@ -50,6 +51,14 @@ struct CheckoutDraft {
     int missingItems = 0;
 };
 CheckoutDraft checkoutDraft(const std::vector<CartEntry>& cart, const ItemLookup& itemById, const FirmProfile& firm);
+
+// The customer order placed through a published storefront: one line per cart entry in the
+// storefront's item order, GST added on top of the published price, and the storefront's delivery.
+struct Customer {
+    QString name, phone, address;
+};
+OnlineOrder liveOrder(const PublicStorefront& storefront, const std::vector<CartEntry>& cart, const Customer& customer,
+                      const DateTime& now);
 
 // Whatever in the order disagrees with the firm's own items and prices, one text per finding;
 // empty when the order may become a sale invoice. A public order is written by anyone, so every

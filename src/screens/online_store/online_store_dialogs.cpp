@@ -280,36 +280,7 @@ void LiveStorefrontDialog::placeLiveOrder() {
         return;
     }
     setBusy(true);
-    OnlineOrder order;
-    for (const auto& item : storefront_->items) {
-        double qty = 0;
-        for (const auto& e : cart_)
-            if (e.itemId == item.id) qty = e.qty;
-        if (qty <= 0) continue;
-        DocLineItem line;
-        line.id = QStringLiteral("web_") + item.id;
-        line.itemId = item.id;
-        line.name = item.name;
-        line.qty = qty;
-        line.unit = item.unit;
-        line.rate = item.salePrice;
-        line.gstRate = item.gstRate;
-        line = GstCalculator::calculateLine(line, false, false);
-        order.subtotal += line.lineTotal;
-        order.items.push_back(std::move(line));
-    }
-    const DateTime now = AppClock::now();
-    const QString millis = QString::number(now.millisSinceEpoch());
-    order.id = QStringLiteral("ord_") + millis;
-    order.orderNumber = QStringLiteral("WEB-") + millis.mid(8);
-    order.firmId = storefront_->firmId;
-    order.customerName = name;
-    order.customerPhone = phone_->text().trimmed();
-    order.customerAddress = address_->toPlainText().trimmed();
-    order.date = now;
-    order.deliveryFee = storefront_->deliveryCharge;
-    order.grandTotal = order.subtotal + order.deliveryFee;
-    order.status = QStringLiteral("pending");
+    const OnlineOrder order = liveOrder(*storefront_, cart_, {name, phone_->text(), address_->toPlainText()}, AppClock::now());
     QPointer<LiveStorefrontDialog> self(this);
     QPointer<QWidget> host(parentWidget());
     const QString business = storefront_->businessName;

@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "screens/settings/sync_backup_tab.h"
 #include "services/pdf/invoice_themes.h"
 #include "state/access_rules.h"
 #include "state/app_store.h"
@@ -130,7 +131,7 @@ SettingsScreen::SettingsScreen(AppStore& store, QWidget* parent) : QWidget(paren
     stack_->addWidget(buildProfileTab());
     stack_->addWidget(buildFeaturesTab());
     stack_->addWidget(buildStaffTab());
-    stack_->addWidget(buildDataTab());
+    stack_->addWidget(new SyncBackupTab(store_, this));
     outer->addWidget(stack_, 1);
     connect(tabGroup_, &QButtonGroup::idClicked, stack_, &QStackedWidget::setCurrentIndex);
 

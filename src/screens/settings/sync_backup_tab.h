@@ -1,0 +1,47 @@
+#pragma once
+#include <QWidget>
+
+class AppStore;
+class HostServices;
+class QLabel;
+class QPushButton;
+class StatusPill;
+
+// The account and sync status card: who is signed in, the last sync and the last error, and the
+// account's actions. It keeps no state of its own and follows the store.
+class SupabaseSyncCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit SupabaseSyncCard(AppStore& appStore, QWidget* parent = nullptr);
+    void refresh();
+    // The typed confirmation, then the deletion.
+    void confirmDeleteAccount();
+
+private:
+    AppStore& appStore_;
+    QLabel* title_ = nullptr;
+    QWidget* pillHolder_ = nullptr;
+    StatusPill* pill_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* error_ = nullptr;
+    QPushButton* signIn_ = nullptr;
+    QPushButton* signUp_ = nullptr;
+    QPushButton* push_ = nullptr;
+    QPushButton* restore_ = nullptr;
+    QPushButton* slug_ = nullptr;
+    QPushButton* signOut_ = nullptr;
+    QPushButton* delete_ = nullptr;
+};
+
+// The "Sync, Backup & Data" tab of the settings screen: the sync card, then the backup file card
+// with its six buttons.
+class SyncBackupTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SyncBackupTab(AppStore& store, QWidget* parent = nullptr);
+    void openImportBackupDialog();
+    void confirmClearAll();
+
+private:
+    AppStore& store_;
+};

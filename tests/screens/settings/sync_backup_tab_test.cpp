@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "screens/screen_test_store.h"
+#include "screens/entry_points.h"
+#include "screens/settings/sync_backup_tab.h"
+#include "state/doubles/store_rig.h"
+#include "theme/app_theme.h"
+#include "widgets/status_pill.h"
+
+namespace {
+const char* kBooks = R"({"needsOnboarding":false,"firms":[{"id":"firm_1","name":"Ravi Stores"}],
+    "parties":[{"id":"p_1","firmId":"firm_1","name":"Asha"}]})";
+
+class SyncBackupTabTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.store->setSafetyBackupFolder(dir.filePath("backups"));
+        rig->init();
+        host = std::make_unique<QWidget>();
+        AppTheme::applyTo(host.get(), AppTheme::light());
+        tab = new SyncBackupTab(*rig, host.get());
+        host->resize(1200, 800);
+        tab->resize(host->size());
+        host->show();
+        settle();
+    }
+    void TearDown() override {
+        host.reset();
+        EntryPoints::resetHandlers();
+    }
+    template <class T = QPushButton>
+    T* find(const char* name) const {
+        return tab->findChild<T*>(QString::fromLatin1(name));
+    }
+    void pictures(const QString& name) {
+        for (const bool dark : {false, true}) {
+            AppTheme::applyTo(host.get(), dark ? AppTheme::dark() : AppTheme::light());
+            for (const int width : {640, 1000, 1300}) {
+                host->resize(width, 860);
+                tab->resize(host->size());
+                settle();
+                grabTo(*tab, QStringLiteral("%1_%2_%3").arg(name, dark ? "dark" : "light").arg(width));
+            }
+        }
+        AppTheme::applyTo(host.get(), AppTheme::light());
+    }
+    QTemporaryDir dir;
+    StoreRig rig{std::string(kBooks)};
+    std::unique_ptr<QWidget> host;
+    SyncBackupTab* tab = nullptr;
+};
+}  // namespace
+
+TEST_F(SyncBackupTabTest, SignedOutOffersSignInAndSignUp) {
+    EXPECT_TRUE(find("signInButton")->isVisible());
+    EXPECT_TRUE(find("signUpButton")->isVisible());
+    EXPECT_FALSE(find("syncNowButton")->isVisible());
+    EXPECT_EQ(find<StatusPill>("syncPill")->label(), "Offline / Local");
+    pictures("sync_tab_signed_out");
+}
+
+TEST_F(SyncBackupTabTest, SignedInShowsTheAccountAndItsActions) {
+    rig.cloud->initialized = true;
+    rig.cloud->user = CloudUser{"0123456789abcdef", "ravi@example.in"};
+    rig->pushAllToSupabase(false);
+    settle();
+    EXPECT_EQ(find<StatusPill>("syncPill")->label(), "Live Connected");
+    EXPECT_TRUE(find<QLabel>("syncSubtitle")->text().startsWith("Account: ravi@example.in • Auto-Backup ON"));
+    EXPECT_TRUE(find<QLabel>("syncSubtitle")->text().contains(" • Synced "));
+    EXPECT_TRUE(find("copySlugButton")->text().startsWith("Copy Slug: ") && find("copySlugButton")->text().endsWith("-012345"));
+    rig.cloud->failWith = SyncError::backend("offline");
+    QTest::mouseClick(find("syncNowButton"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(find<QLabel>("syncError")->text(), "offline");
+    pictures("sync_tab_signed_in");
+}
+
+TEST_F(SyncBackupTabTest, CopyJsonPutsTheWholeSnapshotOnTheClipboard) {
+    QTest::mouseClick(find("copyJsonButton"), Qt::LeftButton);
+    const Json copied = Json::parse(QApplication::clipboard()->text().toStdString());
+    EXPECT_EQ(copied["parties"][0]["name"], "Asha");
+}
+
+TEST_F(SyncBackupTabTest, RestoreGoesThroughTheEntryPoint) {
+    bool asked = false;
+    EntryPoints::handlers().restoreBackupFromFile = [&](QWidget*, AppStore&, bool fresh) { asked = !fresh; };
+    QTest::mouseClick(find("restoreFileButton"), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+}
