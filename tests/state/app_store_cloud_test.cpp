@@ -207,3 +207,32 @@ TEST(CloudSession, ANewOnlineOrderGivesTheNoticeAndAPull) {
     one.advance(700);
     ASSERT_TRUE(waitUntil([&] { return one->onlineOrders().size() == 1; }));
 }
+
+TEST(CloudSession, SyncThenRestoreFromTheCloudKeepsAPrivateCopyOfWhatWasReplaced) {
+    REQUIRE_CLOUD_DEV();
+    const Account a = signUp("store-restore");
+    Device one;
+    one->saveFirm(renamed(*one->activeFirm(), "Synced Name"));
+    ASSERT_FALSE(one.signIn(a));
+    AwaitedDone synced;
+    one->syncSupabaseNow(synced.callback());
+    const auto pushed = synced.wait(20000);
+    ASSERT_TRUE(pushed);
+    ASSERT_FALSE(*pushed);
+    Party p;
+    p.id = "p_local";
+    p.name = "Typed After Sync";
+    one->saveParty(p);
+    one->saveFirm(renamed(*one->activeFirm(), "Local Only Name"));
+
+    Awaited<SyncResult<bool>> pulled;
+    one->pullAllFromSupabase(false, pulled.callback());
+    const auto result = pulled.wait(20000);
+    ASSERT_TRUE(result && result->ok());
+    ASSERT_TRUE(result->value && *result->value);
+    ASSERT_TRUE(one->lastSafetyBackup());
+    QFile kept(*one->lastSafetyBackup());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Typed After Sync"));
+    EXPECT_FALSE(QFile::permissions(kept.fileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}

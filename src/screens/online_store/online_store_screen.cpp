@@ -435,7 +435,12 @@ QWidget* OnlineStoreScreen::buildCard() {
     for (QLabel* l : {cardName_, cardTagline_, cardDetails_, cardLink_, monogram_}) l->setTextFormat(Qt::PlainText);
     auto* card = new PremiumCard(content);
     card->setMaximumWidth(520);
-    outer->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(card, 1);
+    centred->addStretch(0);
+    outer->addLayout(centred);
     outer->addStretch();
     return page;
 }
