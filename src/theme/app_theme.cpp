@@ -309,6 +309,22 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         " selection-background-color: %4; selection-color: %2; }\n")
              .arg(css(p.surface), css(p.text), css(p.border), css(t.chip.selected));
 
+    // The date field reads as a text field; its calendar takes the panel's colours.
+    s += QStringLiteral("QPushButton[themeRole=\"dateField\"] { background: %1; color: %2; border: %3 solid %4;"
+                        " border-radius: %5; padding: %6 %7; text-align: left; font-weight: 400; }\n"
+                        "QPushButton[themeRole=\"dateField\"]:focus { border: %8 solid %9; }\n")
+             .arg(css(t.input.fill), css(p.text), px(t.input.borderWidth), css(t.input.border), px(t.input.radius),
+                  px(t.input.paddingV), px(t.input.paddingH), px(t.input.focusedBorderWidth))
+             .arg(css(t.input.focusedBorder));
+    s += QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }\n"
+                        "QCalendarWidget QToolButton { background: transparent; color: %2; border: none;"
+                        " padding: 4px 8px; font-weight: 700; }\n"
+                        "QCalendarWidget QToolButton:hover { background: %3; border-radius: 6px; }\n"
+                        "QCalendarWidget QMenu { background: %1; color: %2; }\n"
+                        "QCalendarWidget QAbstractItemView { background: %1; color: %2; border: none;"
+                        " selection-background-color: %4; selection-color: white; outline: none; }\n"
+                        "QCalendarWidget QAbstractItemView:disabled { color: %5; }\n")
+             .arg(css(p.surface), css(p.text), css(p.surfaceAlt), css(p.primaryAccent), css(p.muted));
     s += buttonRule(QStringLiteral("QPushButton"), t.elevatedButton, t);
     s += buttonRule(QStringLiteral("QPushButton[variant=\"filled\"]"), t.filledButton, t);
     s += buttonRule(QStringLiteral("QPushButton[variant=\"outlined\"]"), t.outlinedButton, t);

@@ -328,6 +328,20 @@ void drawOn24(QPainter& p, AppIcon icon, const QColor& color, bool filled = fals
                                   QPointF(21, 7.5)}));
         p.drawLine(QPointF(12, 12), QPointF(12, 21));
         break;
+    case AppIcon::Calendar:
+        p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+        p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+        break;
+    case AppIcon::Truck:
+        p.drawPolyline(QPolygonF({QPointF(2.5, 16.5), QPointF(2.5, 6), QPointF(14.5, 6), QPointF(14.5, 16.5)}));
+        p.drawPolyline(QPolygonF({QPointF(14.5, 9.5), QPointF(18.5, 9.5), QPointF(21.5, 13), QPointF(21.5, 16.5),
+                                  QPointF(19.5, 16.5)}));
+        p.drawLine(QPointF(9, 16.5), QPointF(15.5, 16.5));
+        p.drawEllipse(QPointF(6.5, 17.5), 2, 2);
+        p.drawEllipse(QPointF(17.5, 17.5), 2, 2);
+        break;
     }
 }
 

@@ -58,6 +58,8 @@ enum class AppIcon {
     Chat,
     Print,
     Inventory,
+    Calendar,
+    Truck,
 };
 
 class AppIcons {

@@ -228,14 +228,14 @@ QWidget* table() {
 // Every glyph at pill, card and empty-state sizes.
 class IconSheet : public QWidget {
 public:
-    IconSheet() { setFixedSize(24 + static_cast<int>(AppIcon::Inventory) * 44, 24 + 3 * 44); }
+    IconSheet() { setFixedSize(24 + static_cast<int>(AppIcon::Truck) * 44, 24 + 3 * 44); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const int sizes[] = {13, 18, 32};
         for (int row = 0; row < 3; ++row)
-            for (int i = 1; i <= static_cast<int>(AppIcon::Inventory); ++i)
+            for (int i = 1; i <= static_cast<int>(AppIcon::Truck); ++i)
                 AppIcons::paint(p, static_cast<AppIcon>(i), QRectF(12 + (i - 1) * 44, 12 + row * 44, sizes[row], sizes[row]),
                                 AppPalette::primaryAccent(this));
     }

@@ -24,6 +24,7 @@
 #include "utils/number_text.h"
 #include "widgets/app_switch.h"
 #include "widgets/fitted_label.h"
+#include "widgets/date_field.h"
 #include "widgets/flow_layout.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
@@ -390,15 +391,13 @@ void CreateDocumentScreen::buildHeader() {
     connect(number, &QLineEdit::textEdited, this, [this](const QString& t) { model_->setDocNumber(t); });
     flow->addWidget(labelled(QStringLiteral("Doc No."), number, 165));
     auto dateField = [this](const DateTime& value, std::function<void(const DateTime&)> apply) {
-        auto* edit = new QDateEdit;
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-        edit->setDateRange(QDate(2020, 1, 1), QDate(2030, 1, 1));
-        edit->setDate(QDate(value.year(), value.month(), value.day()));
-        connect(edit, &QDateEdit::userDateChanged, this, [value, apply](const QDate& d) {
+        auto* field = new DateField(QDate(value.year(), value.month(), value.day()));
+        field->setDateRange(QDate(2020, 1, 1), QDate(2030, 1, 1));
+        field->setMinimumHeight(40);
+        connect(field, &DateField::datePicked, this, [value, apply](const QDate& d) {
             apply(DateTime::local(d.year(), d.month(), d.day(), value.hour(), value.minute()));
         });
-        return edit;
+        return field;
     };
     flow->addWidget(labelled(QStringLiteral("Date"), dateField(model_->date(), [this](const DateTime& d) { model_->setDate(d); }), 155));
     flow->addWidget(labelled(QStringLiteral("Due Date"),
@@ -607,9 +606,22 @@ void CreateDocumentScreen::buildTransport() {
     auto* toggle = new QPushButton(QStringLiteral("Transport, E-Way Bill, TCS/TDS && Recurring Billing"));
     toggle->setProperty("variant", "text");
     toggle->setStyleSheet(QStringLiteral("text-align: left;"));
+    toggle->setObjectName(QStringLiteral("transportToggle"));
+    toggle->setIcon(AppIcons::icon(AppIcon::Truck, AppPalette::primaryAccent(this), 18));
+    toggle->setIconSize(QSize(18, 18));
+    // A chevron says whether a tap opens or closes the card.
+    auto* openHint = new QLabel;
+    openHint->setObjectName(QStringLiteral("transportHint"));
+    const auto showHint = [this, openHint] {
+        const QPixmap down = AppIcons::icon(AppIcon::DropDown, AppPalette::muted(this), 18).pixmap(18, 18);
+        openHint->setPixmap(transportOpen_ ? down.transformed(QTransform().rotate(180)) : down);
+        openHint->setProperty("open", transportOpen_);
+    };
+    showHint();
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(toggle, 1);
     titleRow->addWidget(new ProBadge(QStringLiteral("PRO")));
+    titleRow->addWidget(openHint);
     content->addLayout(titleRow);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -678,9 +690,10 @@ void CreateDocumentScreen::buildTransport() {
     note(QStringLiteral("Terms & Conditions"), &DocumentEditorModel::terms);
     body->setVisible(transportOpen_);
     content->addWidget(body);
-    connect(toggle, &QPushButton::clicked, this, [this, body] {
+    connect(toggle, &QPushButton::clicked, this, [this, body, showHint] {
         transportOpen_ = !transportOpen_;
         body->setVisible(transportOpen_);
+        showHint();
     });
     transportCard_ = card(content);
     form_->addWidget(transportCard_);

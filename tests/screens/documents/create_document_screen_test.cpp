@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "../combo_popup_check.h"
@@ -16,7 +18,9 @@
 #include "screens/documents/editor_test_backend.h"
 #include "screens/documents/item_picker_dialog.h"
 #include "theme/app_theme.h"
+#include "widgets/date_field.h"
 #include "widgets/fitted_label.h"
+#include "utils/app_formatters.h"
 #include "utils/number_text.h"
 
 namespace {
@@ -422,4 +426,44 @@ TEST(CreateDocumentScreen, TheGstRateListShowsTwentyEightPercentWithoutAScroll) 
     ASSERT_NE(gst, nullptr);
     EXPECT_NE(gst->findText(QStringLiteral("28%")), -1);
     EXPECT_TRUE(popupShowsEveryEntry(gst));
+}
+
+// The header's dates are themed fields: a picked document date replaces only that date.
+TEST(CreateDocumentScreen, APickedDocumentDateLeavesTheDueDate) {
+    for (bool dark : {false, true}) {
+        FakeEditorBackend store;
+        CreateDocumentScreen page(store, DocType::saleInvoice);
+        AppTheme::applyTo(&page, dark ? AppTheme::dark() : AppTheme::light());
+        page.resize(1280, 900);
+        page.show();
+        settle();
+        const auto fields = page.findChildren<DateField*>();
+        ASSERT_EQ(fields.size(), 2u);
+        const DateTime due = page.model().dueDate();
+        EXPECT_EQ(fields[0]->text(), AppFormatters::shortDate(page.model().date()));
+        fields[0]->openPicker();
+        settle();
+        auto* calendar = fields[0]->picker();
+        ASSERT_NE(calendar, nullptr);
+        const QString dir = QStringLiteral(TAMBERLO_BUNDLE_DIR "/../gallery");
+        QDir().mkpath(dir);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        page.grab(QRect(0, 0, 1280, 320)).save(dir + QStringLiteral("/editor_dates_%1.png").arg(theme));
+        calendar->window()->grab().save(dir + QStringLiteral("/editor_calendar_%1.png").arg(theme));
+        calendar->setSelectedDate(QDate(2026, 1, 2));
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(page.model().date().day(), 2);
+        EXPECT_EQ(page.model().date().month(), 1);
+        EXPECT_EQ(page.model().date().year(), 2026);
+        EXPECT_EQ(page.model().dueDate(), due);
+        auto* toggle = live<QPushButton>(&page, "transportToggle");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FALSE(toggle->icon().isNull());
+        auto* hint = live<QLabel>(&page, "transportHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FALSE(hint->property("open").toBool());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_TRUE(hint->property("open").toBool());
+    }
 }
