@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench_support.h"
 #include "data_generator.h"
 #include "fonts/app_fonts.h"
 #include "platform/host_services.h"
@@ -27,20 +28,11 @@
 #include "theme/app_theme.h"
 #include "utils/clock.h"
 
+using BenchSupport::bestOf;
+using BenchSupport::millisOf;
+
 namespace {
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) best = std::min(best, millisOf(work));
-    return best;
-}
-
-void report(const char* what, double ms) { std::printf("%-60s %10.3f ms\n", what, ms); }
+void report(const char* what, double ms) { BenchSupport::report(what, ms); }
 
 class NoHost : public HostServices {
 public:
@@ -50,16 +42,7 @@ public:
 };
 
 std::unique_ptr<AppStore> storeWith(const GeneratorSize& size) {
-    const std::string text = Snapshot::writeText(generateDataSet(size), AppClock::now());
-    auto prefs = std::make_unique<MemoryPreferencesStore>();
-    prefs->write(AppStore::snapshotKey, text);
-    AppStoreServices services;
-    services.preferences = std::move(prefs);
-    services.sync = std::make_unique<OfflineSyncService>();
-    services.timers = std::make_unique<QtTimerFactory>();
-    auto store = std::make_unique<AppStore>(std::move(services));
-    store->init();
-    return store;
+    return BenchSupport::storeOver(generateDataSet(size), AppClock::now());
 }
 
 void settle() {

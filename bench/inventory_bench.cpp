@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench_support.h"
 #include "data_generator.h"
 #include "platform/host_services.h"
 #include "platform/memory_preferences_store.h"
@@ -17,20 +18,11 @@
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
+using BenchSupport::bestOf;
+using BenchSupport::millisOf;
+
 namespace {
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) best = std::min(best, millisOf(work));
-    return best;
-}
-
-void report(const char* what, double ms) { std::printf("%-60s %10.3f ms\n", what, ms); }
+void report(const char* what, double ms) { BenchSupport::report(what, ms); }
 
 // Prints and shares nothing: the bench times the screen, not the host.
 class NoHost : public HostServices {
@@ -62,14 +54,8 @@ int main(int argc, char** argv) {
         a.reason = QStringLiteral("New print batch received");
         data.stockAdjustments.append(std::make_shared<const StockAdjustment>(a));
     }
-    auto prefs = std::make_unique<MemoryPreferencesStore>();
-    prefs->write(AppStore::snapshotKey, Snapshot::writeText(data, AppClock::now()));
-    AppStoreServices services;
-    services.preferences = std::move(prefs);
-    services.sync = std::make_unique<OfflineSyncService>();
-    services.timers = std::make_unique<QtTimerFactory>();
-    AppStore store(std::move(services));
-    store.init();
+    const auto held = BenchSupport::storeOver(data, AppClock::now());
+    AppStore& store = *held;
     std::printf("%zu items, %zu movements in the active firm\n", store.items().size(), store.stockAdjustments().size());
 
     report("movement rows computed", bestOf(5, [&] { (void)InventoryLists::movementRows(store); }));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "bench_support.h"
 #include "data_generator.h"
 #include "platform/memory_preferences_store.h"
 #include "screens/pos/app_store_pos_backend.h"
@@ -21,34 +22,18 @@
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
+using BenchSupport::bestOf;
+using BenchSupport::millisOf;
+
 namespace {
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) best = std::min(best, millisOf(work));
-    return best;
-}
-
-void report(const char* what, double ms) { std::printf("%-56s %10.4f ms\n", what, ms); }
+void report(const char* what, double ms) { BenchSupport::report(what, ms, 56, 4); }
 
 // A store over the generated books: the snapshot is moved into a books database (on disk in
 // `folder`, else in memory) when the store starts, as an upgraded installation's would be.
 std::unique_ptr<AppStore> storeWith(const GeneratorSize& size, const QTemporaryDir* folder = nullptr) {
-    auto prefs = std::make_unique<MemoryPreferencesStore>();
-    prefs->write(AppStore::snapshotKey, Snapshot::writeText(generateDataSet(size), AppClock::now()));
-    AppStoreServices services;
-    services.preferences = std::move(prefs);
-    services.books = std::make_unique<BooksDatabase>(folder ? folder->filePath(BooksDatabase::fileName)
-                                                            : BooksDatabase::inMemory);
-    services.sync = std::make_unique<OfflineSyncService>();
-    services.timers = std::make_unique<QtTimerFactory>();
-    auto store = std::make_unique<AppStore>(std::move(services));
-    store->init();
+    auto store = BenchSupport::storeOver(generateDataSet(size), AppClock::now(),
+                                         std::make_unique<BooksDatabase>(folder ? folder->filePath(BooksDatabase::fileName)
+                                                                                : BooksDatabase::inMemory));
     if (store->needsOnboarding()) std::printf("!! the generated books did not load\n");
     return store;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench_support.h"
 #include "data_generator.h"
 #include "platform/memory_preferences_store.h"
 #include "state/app_store.h"
@@ -16,19 +17,8 @@
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
-namespace {
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) best = std::min(best, millisOf(work));
-    return best;
-}
-}  // namespace
+using BenchSupport::bestOf;
+using BenchSupport::millisOf;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -44,14 +34,8 @@ int main(int argc, char** argv) {
                 size.documents, size.linesPerDocument, size.items, size.parties, size.payments);
 
     const DataSet data = generateDataSet(size);
-    auto prefs = std::make_unique<MemoryPreferencesStore>();
-    prefs->write(AppStore::snapshotKey, Snapshot::writeText(data, now));
-    AppStoreServices services;
-    services.preferences = std::move(prefs);
-    services.sync = std::make_unique<OfflineSyncService>();
-    services.timers = std::make_unique<QtTimerFactory>();
-    AppStore store(std::move(services));
-    store.init();
+    const auto held = BenchSupport::storeOver(data, now);
+    AppStore& store = *held;
     ReportBooks books = ReportBooks::of(store);
     std::printf("active firm: %zu documents, %zu payments, %zu parties, %zu items\n", books.documents.size(),
                 books.payments.size(), books.parties.size(), books.items.size());

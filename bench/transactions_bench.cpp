@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "bench_support.h"
 #include "data_generator.h"
 #include "fonts/app_fonts.h"
 #include "platform/memory_preferences_store.h"
@@ -23,14 +24,11 @@
 #include "theme/app_theme.h"
 #include "utils/clock.h"
 
-namespace {
-double millisOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using BenchSupport::bestOf;
+using BenchSupport::millisOf;
 
-void report(const char* what, double ms) { std::printf("%-60s %10.3f ms\n", what, ms); }
+namespace {
+void report(const char* what, double ms) { BenchSupport::report(what, ms); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,16 +43,8 @@ int main(int argc, char** argv) {
     if (argc > 2) size.firms = std::atoi(argv[2]);
     std::printf("data set: %d firms, %d documents, %d payments\n", size.firms, size.documents, size.payments);
 
-    AppStoreServices services;
-    {
-        auto prefs = std::make_unique<MemoryPreferencesStore>();
-        prefs->write(AppStore::snapshotKey, Snapshot::writeText(generateDataSet(size), AppClock::now()));
-        services.preferences = std::move(prefs);
-    }
-    services.sync = std::make_unique<OfflineSyncService>();
-    services.timers = std::make_unique<QtTimerFactory>();
-    AppStore store(std::move(services));
-    store.init();
+    const auto held = BenchSupport::storeOver(generateDataSet(size), AppClock::now());
+    AppStore& store = *held;
     // The firm's view of the documents is the store's, built once for every screen that asks.
     report("the store's documents() view, first call", millisOf([&] { (void)store.documents(); }));
 
