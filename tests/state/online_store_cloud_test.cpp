@@ -6,38 +6,13 @@
 #include "services/cloud/cloud_test_support.h"
 #include "services/cloud/supabase_sync_service.h"
 #include "state/app_store.h"
+#include "state/doubles/cloud_device.h"
 #include "state/doubles/manual_timers.h"
 #include "state/online_store_books.h"
 
 namespace {
 // The storefront owner's device: the real cloud client against the stand-in.
-struct Owner {
-    QTemporaryDir dir;
-    std::shared_ptr<ManualTimerFactory::State> time;
-    std::unique_ptr<AppStore> store;
-    SupabaseSyncService* cloud = nullptr;
-
-    Owner() {
-        auto timers = std::make_unique<ManualTimerFactory>();
-        time = timers->state();
-        SupabaseSyncService::Options o;
-        o.url = CloudDevEnv::get().url;
-        o.key = CloudDevEnv::get().anonKey;
-        o.vault = std::make_unique<FileSessionVault>(dir.filePath("session"));
-        auto service = std::make_unique<SupabaseSyncService>(std::move(o));
-        cloud = service.get();
-        AppStoreServices services;
-        services.preferences = std::make_unique<MemoryPreferencesStore>();
-        services.sync = std::move(service);
-        services.timers = std::move(timers);
-        store = std::make_unique<AppStore>(std::move(services));
-        store->setSafetyBackupFolder(dir.filePath("backups"));
-        bool started = false;
-        store->bootstrapWithCloud([&] { started = true; });
-        waitUntil([&] { return started; });
-    }
-    AppStore* operator->() { return store.get(); }
-};
+using Owner = CloudDevice;
 
 std::optional<PublicStorefront> fetch(SupabaseSyncService& service, const QString& slug) {
     Awaited<SyncResult<std::optional<PublicStorefront>>> front;
