@@ -1,6 +1,7 @@
 #include "screens/cash_bank/cash_bank_model.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "state/cash_and_bank.h"
 #include "utils/app_formatters.h"
@@ -15,15 +16,60 @@ constexpr QRgb loanTeal = 0xFF0A847A;
 
 void MoneyCardListModel::setRows(std::vector<MoneyCardRow> rows) {
     if (rows == rows_) return;
-    if (rows.size() == rows_.size() && !rows.empty()) {
-        // Same number of cards: only their contents changed, the view keeps its place.
+    const int oldTotal = int(rows_.size());
+    const int newTotal = int(rows.size());
+    // The view keeps what it fetched, grown or shrunk by the rows that came or went.
+    const int grown = std::max(0, newTotal - oldTotal);
+    const int shrunk = std::max(0, oldTotal - newTotal);
+    // A first look gets one page; later the view keeps at least half a page.
+    const int nextShown = shown_ == 0 ? std::min(newTotal, pageSize)
+                                      : std::min(newTotal, std::max(std::min(newTotal, pageSize / 2), shown_ + grown - shrunk));
+
+    // What the view sees before and after: the same rows at both ends, the rest replaced.
+    const int before = shown_;
+    const int after = nextShown;
+    int head = 0;
+    while (head < before && head < after && rows_[std::size_t(head)] == rows[std::size_t(head)]) ++head;
+    int tail = 0;
+    while (tail < before - head && tail < after - head &&
+           rows_[std::size_t(before - 1 - tail)] == rows[std::size_t(after - 1 - tail)])
+        ++tail;
+    const int oldMiddle = before - head - tail;
+    const int newMiddle = after - head - tail;
+
+    if (oldMiddle == newMiddle) {
         rows_ = std::move(rows);
-        emit dataChanged(index(0), index(int(rows_.size()) - 1));
+        if (oldMiddle > 0) emit dataChanged(index(head), index(head + oldMiddle - 1));
         return;
     }
-    beginResetModel();
+    // Rows that differ at the same places change in place; the surplus is removed or inserted.
+    const int common = std::min(oldMiddle, newMiddle);
+    if (oldMiddle > newMiddle) {
+        beginRemoveRows({}, head + common, head + oldMiddle - 1);
+        rows_.erase(rows_.begin() + head + common, rows_.begin() + head + oldMiddle);
+        shown_ -= oldMiddle - common;
+        endRemoveRows();
+    } else {
+        beginInsertRows({}, head + common, head + newMiddle - 1);
+        rows_.insert(rows_.begin() + head + common, rows.begin() + head + common, rows.begin() + head + newMiddle);
+        shown_ += newMiddle - common;
+        endInsertRows();
+    }
     rows_ = std::move(rows);
-    endResetModel();
+    Q_ASSERT(shown_ == nextShown);
+    if (common > 0) emit dataChanged(index(head), index(head + common - 1));
+}
+
+bool MoneyCardListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && shown_ < int(rows_.size());
+}
+
+void MoneyCardListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const int next = std::min(int(rows_.size()), shown_ + pageSize);
+    beginInsertRows({}, shown_, next - 1);
+    shown_ = next;
+    endInsertRows();
 }
 
 QVariant MoneyCardListModel::data(const QModelIndex& index, int role) const {
@@ -95,7 +141,13 @@ void CashBankModel::refresh() {
     accounts_.setRows(accountRows());
     cheques_.setRows(chequeRows());
     loans_.setRows(loanRows());
-    reconciliation_.setRows(reconciliationRows());
+    const auto payments = backend_.payments();
+    if (!reconciledBuilt_ || !payments.sameRows(reconciledFrom_) || reconciledMayManage_ != mayManage_) {
+        reconciliation_.setRows(reconciliationRows(payments));
+        reconciledFrom_ = payments;
+        reconciledMayManage_ = mayManage_;
+        reconciledBuilt_ = true;
+    }
     emit changed();
 }
 
@@ -169,9 +221,10 @@ std::vector<MoneyCardRow> CashBankModel::loanRows() const {
     return rows;
 }
 
-std::vector<MoneyCardRow> CashBankModel::reconciliationRows() const {
+std::vector<MoneyCardRow> CashBankModel::reconciliationRows(const RecordView<PaymentRecord>& payments) const {
     std::vector<MoneyCardRow> rows;
-    for (const auto& p : backend_.payments()) {
+    rows.reserve(payments.size());
+    for (const auto& p : payments) {
         if (p->paymentMode == QLatin1String("Cash")) continue;  // case-sensitive on purpose: "cash" is listed
         MoneyCardRow r;
         r.id = p->id;
