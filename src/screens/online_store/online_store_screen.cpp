@@ -344,6 +344,7 @@ OrderCardList::OrderCardList(OrderCardDelegate::Lookup lookup, std::function<boo
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
+    setProperty("cardList", true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 }

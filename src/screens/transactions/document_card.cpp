@@ -264,9 +264,8 @@ DocumentCardGeometry DocumentCardDelegate::geometry(const QRect& rowRect, const 
             g.due = QRect(inner.right() + 1 - w, y, w, detailH);
             g.detail.setRight(g.due.left() - 12);
         }
-        // The actions flow under it and sit at the card's foot, where every card has them.
-        const int rows = rowsFor(buttons, inner.width());
-        int rowY = inner.bottom() + 1 - (rows * buttonH + (rows - 1) * buttonGap);
+        // The actions flow under it; a card with fewer of them than the most keeps the room below.
+        int rowY = g.detail.bottom() + 1 + 12;
         int x = inner.left();
         for (const auto& [a, label] : buttons) {
             const int w = std::min(buttonWidth(a, label), inner.width());
@@ -376,6 +375,7 @@ DocumentCardList::DocumentCardList(DocumentCardDelegate::Lookup lookup, std::fun
     setUniformItemSizes(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    setProperty("cardList", true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     connect(delegate_, &DocumentCardDelegate::actionPressed, this, &DocumentCardList::request);
@@ -579,6 +579,7 @@ PaymentTileList::PaymentTileList(PaymentTileDelegate::Lookup lookup, QWidget* pa
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
     setAttribute(Qt::WA_Hover);
+    setProperty("cardList", true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 }

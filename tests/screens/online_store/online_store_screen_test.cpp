@@ -23,6 +23,7 @@
 #include "state/online_store_books.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "utils/app_formatters.h"
 #include "widgets/empty_state_view.h"
 
 namespace {
@@ -291,9 +292,12 @@ TEST_F(OnlineStoreScreenTest, OrderCardsLieInsideTheListAtEveryWidth) {
                 EXPECT_TRUE(g.card.contains(part)) << width;
                 EXPECT_FALSE(part.intersects(g.convert)) << width;
             }
-            if (g.convert.isValid()) EXPECT_TRUE(g.card.contains(g.convert)) << width;
-            if (row + 1 < list->model()->rowCount())
+            if (g.convert.isValid()) {
+                EXPECT_TRUE(g.card.contains(g.convert)) << width;
+            }
+            if (row + 1 < list->model()->rowCount()) {
                 EXPECT_EQ(list->geometryOf(row + 1).card.top() - g.card.bottom() - 1, OrderCardDelegate::gap);
+            }
         }
         EXPECT_FALSE(list->geometryOf(0).convert.isValid());  // the converted one
         EXPECT_TRUE(list->geometryOf(1).convert.isValid());

@@ -436,8 +436,9 @@ TEST_P(TransactionsGeometry, CardsAndTilesLieInsideTheViewport) {
             EXPECT_GE(g.amount.width(), QFontMetrics(PaymentTileDelegate::fontOf(PaymentTileDelegate::Text::Amount))
                                             .horizontalAdvance(facts.amountText));
             EXPECT_FALSE(g.title.intersects(g.amount));
-            if (row + 1 < screen->lists().shownCount())
+            if (row + 1 < screen->lists().shownCount()) {
                 EXPECT_EQ(tiles->geometryOf(row + 1).tile.top() - g.tile.bottom() - 1, PaymentTileDelegate::gap);
+            }
         }
     }
 }
