@@ -65,14 +65,21 @@ TEST(StoreChanges, SettingsAndAnotherFirmAreSaidAsSuch) {
     book->toggleThemeMode();
     EXPECT_TRUE(notices.last().settings);
     EXPECT_TRUE(touched(notices.last()).empty());
-    FirmProfile other = *book->activeFirm();
+    FirmProfile firm = *book->activeFirm();
+    firm.name = "Renamed";
+    book->saveFirm(firm);
+    EXPECT_EQ(notices.last()[StoreList::firms].changed, Ids{firm.id});
+    EXPECT_FALSE(notices.last().firmSwitched);
+    // A new firm becomes the active one: every list of the firm shown is another.
+    FirmProfile other = firm;
     other.id = "firm_2";
     other.name = "Second";
     book->saveFirm(other);
-    EXPECT_EQ(notices.last()[StoreList::firms].added, Ids{"firm_2"});
-    book->switchFirm("firm_2");
     EXPECT_TRUE(notices.last().firmSwitched);
     EXPECT_TRUE(notices.last()[StoreList::documents].reset);
+    book->switchFirm(firm.id);
+    EXPECT_TRUE(notices.last().firmSwitched);
+    EXPECT_TRUE(notices.last()[StoreList::payments].reset);
     // Navigation alone changes nothing.
     book->setNavIndex(3);
     EXPECT_TRUE(notices.last().empty());

@@ -1,6 +1,7 @@
 #include "screens/cash_bank/cash_bank_model.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "state/cash_and_bank.h"
@@ -16,56 +17,60 @@ constexpr QRgb loanTeal = 0xFF0A847A;
 
 void MoneyCardListModel::setRows(std::vector<MoneyCardRow> rows) {
     if (rows == rows_) return;
+    // A view asking for more while it hears of this change gets it when it asks again.
+    const QScopedValueRollback<bool> changing(changing_, true);
     const int oldTotal = int(rows_.size());
     const int newTotal = int(rows.size());
-    // The view keeps what it fetched, grown or shrunk by the rows that came or went.
-    const int grown = std::max(0, newTotal - oldTotal);
-    const int shrunk = std::max(0, oldTotal - newTotal);
-    // A first look gets one page; later the view keeps at least half a page.
-    const int nextShown = shown_ == 0 ? std::min(newTotal, pageSize)
-                                      : std::min(newTotal, std::max(std::min(newTotal, pageSize / 2), shown_ + grown - shrunk));
-
-    // What the view sees before and after: the same rows at both ends, the rest replaced.
-    const int before = shown_;
-    const int after = nextShown;
+    // Where the rows differ: the same rows at both ends, `before` rows at `head` become `after`.
     int head = 0;
-    while (head < before && head < after && rows_[std::size_t(head)] == rows[std::size_t(head)]) ++head;
+    while (head < oldTotal && head < newTotal && rows_[std::size_t(head)] == rows[std::size_t(head)]) ++head;
     int tail = 0;
-    while (tail < before - head && tail < after - head &&
-           rows_[std::size_t(before - 1 - tail)] == rows[std::size_t(after - 1 - tail)])
+    while (tail < oldTotal - head && tail < newTotal - head &&
+           rows_[std::size_t(oldTotal - 1 - tail)] == rows[std::size_t(newTotal - 1 - tail)])
         ++tail;
-    const int oldMiddle = before - head - tail;
-    const int newMiddle = after - head - tail;
+    const int before = oldTotal - head - tail;
+    const int after = newTotal - head - tail;
 
-    if (oldMiddle == newMiddle) {
-        rows_ = std::move(rows);
-        if (oldMiddle > 0) emit dataChanged(index(head), index(head + oldMiddle - 1));
-        return;
+    // What of that the view sees: rows past what it fetched change nothing it shows. A first
+    // look gets one page.
+    const int shown = shown_;
+    int oldSeen = 0, newSeen = 0;
+    if (shown == 0) {
+        newSeen = std::min(newTotal, pageSize);
+    } else if (head < shown) {
+        oldSeen = std::min(before, shown - head);
+        newSeen = head + before <= shown ? after : std::min(after, shown - head);
     }
-    // Rows that differ at the same places change in place; the surplus is removed or inserted.
-    const int common = std::min(oldMiddle, newMiddle);
-    if (oldMiddle > newMiddle) {
-        beginRemoveRows({}, head + common, head + oldMiddle - 1);
-        rows_.erase(rows_.begin() + head + common, rows_.begin() + head + oldMiddle);
-        shown_ -= oldMiddle - common;
+    const int common = std::min(oldSeen, newSeen);
+    if (oldSeen > newSeen) {
+        beginRemoveRows({}, head + common, head + oldSeen - 1);
+        rows_.erase(rows_.begin() + head + common, rows_.begin() + head + oldSeen);
+        shown_ -= oldSeen - common;
         endRemoveRows();
-    } else {
-        beginInsertRows({}, head + common, head + newMiddle - 1);
-        rows_.insert(rows_.begin() + head + common, rows.begin() + head + common, rows.begin() + head + newMiddle);
-        shown_ += newMiddle - common;
+    } else if (newSeen > oldSeen) {
+        beginInsertRows({}, head + common, head + newSeen - 1);
+        rows_.insert(rows_.begin() + head + common, rows.begin() + head + common, rows.begin() + head + newSeen);
+        shown_ += newSeen - common;
         endInsertRows();
     }
     rows_ = std::move(rows);
-    Q_ASSERT(shown_ == nextShown);
     if (common > 0) emit dataChanged(index(head), index(head + common - 1));
+    // A view left with less than half a page takes more at once.
+    const int least = std::min(newTotal, pageSize / 2);
+    if (shown_ < least) {
+        beginInsertRows({}, shown_, least - 1);
+        shown_ = least;
+        endInsertRows();
+    }
 }
 
 bool MoneyCardListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && shown_ < int(rows_.size());
+    return !parent.isValid() && !changing_ && shown_ < int(rows_.size());
 }
 
 void MoneyCardListModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
+    const QScopedValueRollback<bool> changing(changing_, true);
     const int next = std::min(int(rows_.size()), shown_ + pageSize);
     beginInsertRows({}, shown_, next - 1);
     shown_ = next;

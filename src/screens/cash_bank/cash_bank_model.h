@@ -57,6 +57,7 @@ public:
 private:
     std::vector<MoneyCardRow> rows_;
     int shown_ = 0;
+    bool changing_ = false;
 };
 
 // What the cash and bank screen shows and decides: the header figure, the tab labels, the four
