@@ -12,7 +12,9 @@
 #include "bench_support.h"
 #include "data_generator.h"
 #include "fonts/app_fonts.h"
+#include "screens/cash_bank/cash_bank_backend.h"
 #include "screens/cash_bank/cash_bank_cards.h"
+#include "screens/cash_bank/cash_bank_model.h"
 #include "screens/cash_bank/cash_bank_screen.h"
 #include "theme/app_theme.h"
 #include "utils/clock.h"
@@ -32,6 +34,16 @@ int main(int argc, char** argv) {
     AppStore& store = *held;
     std::printf("%-60s %10zu\n", "  payments of the active firm", store.payments().size());
 
+    {
+        // The model alone: the four lists' cards built from the store.
+        AppStoreCashBankBackend backend(store);
+        BenchSupport::report("  of which the model (every card built)", millisOf([&] { CashBankModel model(backend); }));
+        BenchSupport::report("  of which cash in hand and every bank balance", millisOf([&] {
+                                 double sum = store.cashInHand();
+                                 for (const auto& a : store.bankAccounts()) sum += store.bankBalance(a->id);
+                                 (void)sum;
+                             }));
+    }
     std::unique_ptr<CashBankScreen> screen;
     QImage frame(QSize(1280, 860), QImage::Format_ARGB32_Premultiplied);
     auto paint = [&] {

@@ -54,6 +54,28 @@ TEST(MoneyCardListModel, AViewSeesAPageAtATime) {
     EXPECT_EQ(model.index(2 * page + 49).data().toString().section(',', 0, 0), "c449");
 }
 
+std::vector<MoneyCardRow> with(std::vector<MoneyCardRow> rows, int at, MoneyCardRow r) {
+    rows.insert(rows.begin() + at, std::move(r));
+    return rows;
+}
+std::vector<MoneyCardRow> without(std::vector<MoneyCardRow> rows, int at) {
+    rows.erase(rows.begin() + at);
+    return rows;
+}
+
+TEST(MoneyCardListModel, RowsBeyondWhatTheViewFetchedTellItNothing) {
+    MoneyCardListModel model;
+    model.setRows(cards(500));
+    ASSERT_EQ(model.rowCount(), MoneyCardListModel::pageSize);
+    Told told(model);
+    model.setRows(without(cards(500), 450));
+    model.setRows(with(without(cards(500), 450), 300, card("new")));
+    EXPECT_EQ(told.inserted + told.removed + told.changed + told.resets, 0);
+    EXPECT_EQ(model.rowCount(), MoneyCardListModel::pageSize);
+    EXPECT_EQ(model.rows().size(), 500u);
+    EXPECT_EQ(model.rows()[300].id, "new");
+}
+
 struct CardChange {
     const char* name;
     std::vector<MoneyCardRow> before;
@@ -82,14 +104,6 @@ TEST_P(MoneyCardListFollows, ByTheRowsThatDiffer) {
     EXPECT_GE(model.rowCount(), std::min<int>(int(c.after.size()), MoneyCardListModel::pageSize / 2));
 }
 
-std::vector<MoneyCardRow> with(std::vector<MoneyCardRow> rows, int at, MoneyCardRow r) {
-    rows.insert(rows.begin() + at, std::move(r));
-    return rows;
-}
-std::vector<MoneyCardRow> without(std::vector<MoneyCardRow> rows, int at) {
-    rows.erase(rows.begin() + at);
-    return rows;
-}
 std::vector<MoneyCardRow> retitled(std::vector<MoneyCardRow> rows, int at) {
     rows[std::size_t(at)].title = "changed";
     return rows;
@@ -107,6 +121,5 @@ INSTANTIATE_TEST_SUITE_P(
                       // A long list: only what the view fetched is told; the new top row pushes
                       // none out of the page.
                       CardChange{"NewestOnTopOfALongList", cards(500), with(cards(500), 0, card("new")), 1, 0, 0},
-                      CardChange{"BeyondThePageGone", cards(500), without(cards(500), 450), 0, 0, 0},
                       CardChange{"OnTheFirstPageGoneOfALongList", cards(500), without(cards(500), 3), 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
