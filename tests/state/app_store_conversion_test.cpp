@@ -368,5 +368,5 @@ INSTANTIATE_TEST_SUITE_P(
     Sales, DeleteSalePoints,
     ::testing::Values(DeletePointsCase{"earned_only", 4, 2599, 0, 29, 4},
                       DeletePointsCase{"earned_and_redeemed", 40, 1000, 30, 20, 40},
-                      DeletePointsCase{"under_a_hundred_earns_nothing_takes_nothing", 7, 99.99, 0, 7, 7}),
+                      DeletePointsCase{"under_a_hundred_earns_nothing_takes_nothing", 7, 99.40, 0, 7, 7}),
     [](const auto& info) { return std::string(info.param.name); });

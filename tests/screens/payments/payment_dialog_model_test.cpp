@@ -110,6 +110,7 @@ TEST(PaymentDialogModel, TheDialogsPlanIsWhatTheStoreApplies) {
     model.setTicked("inv_old", true);
     model.setTicked("inv_new", true);
     model.amountText = "1000";
+    model.mode = "Cash";  // the store's firm keeps no bank account
     const auto planned = model.plannedAllocation();
     const auto outcome = model.save();
     ASSERT_EQ(outcome.kind, PaymentSaveOutcome::Kind::saved);

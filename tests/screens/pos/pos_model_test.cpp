@@ -8,6 +8,13 @@ namespace {
 
 const DateTime now = DateTime::local(2026, 3, 5, 10, 30);
 
+// Where the counter's UPI and card money lands.
+BankAccount shopAccount() {
+    BankAccount account;
+    account.id = "ba_shop";
+    return account;
+}
+
 class PosCounter : public ::testing::Test {
 protected:
     void SetUp() override { AppClock::setForTesting([] { return now; }); }
@@ -539,6 +546,7 @@ TEST_P(PosSplit, SharesMustAddUpToThePayable) {
     const auto& c = GetParam();
     const auto item = posItem("i1", "Lamp", 236, 18);  // 236 + 42.48 GST = 278.48, rounded to 278
     store.itemList = {item};
+    store.accountList = {shopAccount()};
     PosModel model(store);
     model.addItem(item);
     model.payMode = PosPayMode::split;
@@ -586,6 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PosCounter, OtherModesStoreNoSplit) {
     const auto item = posItem("i1", "Pen", 10, 0);
     store.itemList = {item};
+    store.accountList = {shopAccount()};
     PosModel model(store);
     model.splitCashText = "999";
     model.payMode = PosPayMode::upi;
@@ -598,6 +607,7 @@ TEST_F(PosCounter, OtherModesStoreNoSplit) {
 TEST_F(PosCounter, CheckoutEmptiesCartAndDiscountKeepsCustomerModeAndHeldCarts) {
     const auto a = posItem("a", "A", 100, 0), b = posItem("b", "B", 10, 0);
     store.itemList = {a, b};
+    store.accountList = {shopAccount()};
     store.partyList = {posParty("p1", "Walk-in")};
     PosModel model(store);
     model.addItem(b);

@@ -51,6 +51,10 @@ void stockTheShop(AppStore& store, bool withUpi = true) {
     regular.name = "Asha Traders";
     regular.type = "customer";
     store.saveParty(regular);
+    BankAccount bank;
+    bank.id = "ba_shop";
+    bank.accountName = "Shop Current";
+    store.saveBankAccount(bank);  // where UPI and card money lands
     FirmProfile firm = *store.activeFirm();
     firm.nextNumbers.insert("posBill", 1001);
     if (withUpi) firm.upiId = "tamberlo@upi";
