@@ -53,7 +53,9 @@ Handlers standardHandlers() {
             before->setFocus(Qt::OtherFocusReason);
         }
     };
-    h.showAuthDialog = [](QWidget* context, AppStore& store) { SupabaseAuthDialog::show(context, store); };
+    h.showAuthDialog = [](QWidget* context, AppStore& store, bool startOnSignUp) {
+        SupabaseAuthDialog::show(context, store, startOnSignUp);
+    };
     h.restoreBackupFromFile = [](QWidget* context, AppStore& store, bool freshOnboarding) {
         BackupFileActions::restoreFromFile(context, store, freshOnboarding);
     };
@@ -104,7 +106,9 @@ void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppS
     handlers().showInvoicePreview(context, document, store);
 }
 
-void showAuthDialog(QWidget* context, AppStore& store) { handlers().showAuthDialog(context, store); }
+void showAuthDialog(QWidget* context, AppStore& store, bool startOnSignUp) {
+    handlers().showAuthDialog(context, store, startOnSignUp);
+}
 
 void showAddBankAccount(QWidget* context, AppStore& store) {
     if (handlers().showAddBankAccount) handlers().showAddBankAccount(context, store);
