@@ -233,6 +233,7 @@ TEST_F(ItemsScreenTest, EditorSavedUntouchedLeavesTheItemAsItWas) {
 }
 
 TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsIsRefusedUnderTheForm) {
+    const std::size_t before = store->stockAdjustments().size();
     auto* dialog = screen->openStockAdjustDialog(*store->itemById("it_1"));
     ASSERT_TRUE(dialog);
     child<QPushButton>(dialog, "kind_reduce")->click();
@@ -245,7 +246,7 @@ TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsIsRefusedUnderTheForm
     child<QPushButton>(dialog, "save")->click();
     settle();
     // Nothing moved, the dialog stays with what was typed and says why, under the form.
-    EXPECT_TRUE(store->stockAdjustments().empty());
+    EXPECT_EQ(store->stockAdjustments().size(), before);
     EXPECT_DOUBLE_EQ(store->itemById("it_1")->godownStock.value("gd_1", -1), 4);
     ASSERT_TRUE(overlay("stockAdjustDialog"));
     auto* problem = child<QLabel>(dialog, "stockProblem");
@@ -263,7 +264,7 @@ TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsIsRefusedUnderTheForm
     const auto item = store->itemById("it_1");
     EXPECT_DOUBLE_EQ(item->godownStock.value("gd_1", -1), 0);
     EXPECT_DOUBLE_EQ(item->currentStock, 0);
-    ASSERT_EQ(store->stockAdjustments().size(), 1u);
+    ASSERT_EQ(store->stockAdjustments().size(), before + 1);
     EXPECT_EQ(store->stockAdjustments()[0]->type, "reduce");
     EXPECT_DOUBLE_EQ(store->stockAdjustments()[0]->qty, 4);
     EXPECT_FALSE(overlay("stockAdjustDialog"));
