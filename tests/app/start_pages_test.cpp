@@ -100,7 +100,7 @@ TEST(StartPages, LongMoveInKeepsTheLoadingPageAndSaysWhatIsHappening) {
     // ...and once it is in, the books open as they should.
     ASSERT_TRUE(waitUntilLoaded(start.app->store()));
     settle();
-    EXPECT_EQ(start.app->page(), RootPage::Onboarding);
+    EXPECT_EQ(start.app->page(), RootPage::Shell);
     EXPECT_EQ(start.app->store().parties().size(), 3000u);
 }
 
@@ -118,21 +118,20 @@ TEST(StartPages, OpeningThatStopsMovingShowsTheFailurePage) {
     start.gate->release();
     ASSERT_TRUE(waitUntilLoaded(start.app->store()));
     settle();
-    EXPECT_EQ(start.app->page(), RootPage::Onboarding);
+    EXPECT_EQ(start.app->page(), RootPage::Shell);
 }
 
-TEST(StartPages, TheWritingOfAMoveInShowsHowFarItIs) {
+TEST(StartPages, TheWritingOfAMoveInCountsEveryRecord) {
     SlowStart start;
     QTRY_VERIFY(start.gate->waiting());
     start.gate->release();
     ASSERT_TRUE(waitUntilLoaded(start.app->store()));
-    // The last reading the page took, as the move-in finished, said how many were written.
     const auto seen = start.app->store().openingProgress();
-    const LoadingText text = loadingTextFor({.stage = OpeningProgress::Stage::Writing,
-                                             .rowsWritten = seen.rowsWritten / 2,
-                                             .rowsToWrite = seen.rowsToWrite});
-    EXPECT_EQ(text.percent, 50);
+    // 3,000 parties, the firm, and the owner and godown that loading adds.
+    EXPECT_EQ(seen.recordsRead, 3001);
+    EXPECT_EQ(seen.rowsToWrite, 3003);
     EXPECT_EQ(seen.rowsWritten, seen.rowsToWrite);
+    EXPECT_EQ(seen.stage, OpeningProgress::Stage::Done);
 }
 
 // ---------------------------------------------------------------- the start-failure page
