@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,6 +27,8 @@
 #include "widgets/fitted_label.h"
 #include "widgets/date_field.h"
 #include "widgets/flow_layout.h"
+#include "widgets/focus_return.h"
+#include "widgets/modal_overlay.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 #include "widgets/section_header.h"
@@ -150,6 +153,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 10, 16, 10);
     auto* back = new QPushButton(QStringLiteral("←"));
+    back->setObjectName(QStringLiteral("editorBack"));
+    back->setToolTip(QStringLiteral("Back (Esc)"));
     back->setProperty("variant", "text");
     connect(back, &QPushButton::clicked, this, &CreateDocumentScreen::leave);
     barRow->addWidget(back);
@@ -184,6 +189,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* saveBar = new QPushButton(QStringLiteral("Save"));
     saveBar->setProperty("variant", "outlined");
     auto* printBar = new QPushButton(QStringLiteral("Save && Print PDF"));
+    saveBar->setToolTip(QStringLiteral("Save (Ctrl+S)"));
+    printBar->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
     actions->addWidget(saveBar);
     actions->addWidget(printBar);
     connect(saveBar, &QPushButton::clicked, this, [this] { save(false); });
@@ -238,6 +245,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* saveBottom = new QPushButton(QStringLiteral("Save"));
     saveBottom->setProperty("variant", "outlined");
     auto* pdfBottom = new QPushButton(QStringLiteral("Save && PDF"));
+    saveBottom->setToolTip(QStringLiteral("Save (Ctrl+S)"));
+    pdfBottom->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
     connect(saveBottom, &QPushButton::clicked, this, [this] { save(false); });
     connect(pdfBottom, &QPushButton::clicked, this, [this] { save(true); });
     saveButtons_ << saveBottom << pdfBottom;
@@ -249,6 +258,16 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     message_->setProperty("themeRole", "snackBar");
     message_->setStyleSheet(QStringLiteral("background: #0B1628; color: white; padding: 10px 16px; border-radius: 8px;"));
     message_->hide();
+
+    // The page's own keys act wherever the focus is inside it.
+    const auto bind = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_Escape), [this] { leave(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(false); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { save(true); });
 
     buildHeader();
     buildLines();
@@ -274,6 +293,12 @@ void CreateDocumentScreen::followWindow(QWidget* window) {
     covered_ = window;
     setGeometry(window->rect());
     window->installEventFilter(this);
+}
+
+bool CreateDocumentScreen::focusNextPrevChild(bool next) {
+    // The page covers the shell: Tab stays on the page and never walks into what is behind it.
+    if (isWindow()) return QWidget::focusNextPrevChild(next);
+    return FocusReturn::moveInside(this, next) || QWidget::focusNextPrevChild(next);
 }
 
 bool CreateDocumentScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -432,55 +457,10 @@ void CreateDocumentScreen::buildLines() {
     const auto& lines = model_->lines();
     content->addWidget(new SectionHeader(QStringLiteral("Line Items (%1)").arg(lines.size()),
                                          QStringLiteral("Select from your inventory catalog or add custom lines"), buttons));
-    auto pickCatalog = [this] {
-        const DocType type = model_->docType();
-        const bool purchase = type == DocType::purchaseBill || type == DocType::purchaseOrder || type == DocType::debitNote;
-        ItemPickerDialog dialog(model_->backend().items(), purchase, [this](const InventoryItem& item) { model_->addCatalogItem(item); }, this);
-        if (dialog.exec() == QDialog::Accepted) {
-            buildLines();
-            refreshComputed();
-        }
-    };
-    connect(catalog, &QPushButton::clicked, this, pickCatalog);
-    connect(custom, &QPushButton::clicked, this, [this] {
-        QDialog dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Add Custom Line Item"));
-        dialog.setFixedWidth(400);
-        auto* column = new QVBoxLayout(&dialog);
-        auto* heading = new QLabel(QStringLiteral("Add Custom Line Item"));
-        heading->setFont(AppTheme::font(16, 800));
-        column->addWidget(heading);
-        const auto defaults = CustomLineInput::defaultsFor(model_->docType());
-        auto* description = new QLineEdit;
-        auto* hsn = new QLineEdit(defaults.hsnSac);
-        auto* qty = new QLineEdit(defaults.qty);
-        auto* rate = new QLineEdit(defaults.rate);
-        auto* gst = new QComboBox;
-        for (double r : DocumentEditorModel::offeredGstRates()) gst->addItem(rateLabel(r), r);
-        gst->setCurrentIndex(gst->findData(defaults.gstRate));
-        column->addWidget(labelled(QStringLiteral("Item / Description"), description, 0));
-        column->addWidget(labelled(QStringLiteral("HSN / SAC"), hsn, 0));
-        column->addWidget(labelled(QStringLiteral("Qty"), qty, 0));
-        column->addWidget(labelled(QStringLiteral("Rate (₹)"), rate, 0));
-        column->addWidget(labelled(QStringLiteral("GST %"), gst, 0));
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-        cancel->setProperty("variant", "text");
-        auto* add = new QPushButton(QStringLiteral("Add Line"));
-        row->addWidget(cancel);
-        row->addWidget(add);
-        column->addLayout(row);
-        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        connect(add, &QPushButton::clicked, &dialog, [&] {
-            CustomLineInput input{description->text(), hsn->text(), qty->text(), rate->text(), gst->currentData().toDouble()};
-            if (model_->addCustomLine(input)) dialog.accept();
-        });
-        if (dialog.exec() == QDialog::Accepted) {
-            buildLines();
-            refreshComputed();
-        }
-    });
+    custom->setObjectName(QStringLiteral("addCustomLine"));
+    catalog->setObjectName(QStringLiteral("addCatalogItem"));
+    connect(catalog, &QPushButton::clicked, this, &CreateDocumentScreen::pickCatalog);
+    connect(custom, &QPushButton::clicked, this, &CreateDocumentScreen::addCustomLine);
 
     lineTotals_.clear();
     lineSubtitles_.clear();
@@ -494,7 +474,8 @@ void CreateDocumentScreen::buildLines() {
         column->addWidget(text);
         auto* pick = new QPushButton(QStringLiteral("Pick from Catalog"));
         pick->setProperty("variant", "outlined");
-        connect(pick, &QPushButton::clicked, this, pickCatalog);
+        pick->setObjectName(QStringLiteral("pickFromCatalog"));
+        connect(pick, &QPushButton::clicked, this, &CreateDocumentScreen::pickCatalog);
         column->addWidget(pick, 0, Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("emptyLines"));
         empty->setStyleSheet(QStringLiteral("#emptyLines { border: 1px dashed %1; border-radius: 12px; }").arg(AppPalette::border(this).name()));
@@ -599,6 +580,80 @@ void CreateDocumentScreen::buildLines() {
         form_->addWidget(next);
     }
     linesCard_ = next;
+}
+
+void CreateDocumentScreen::pickCatalog() {
+    const DocType type = model_->docType();
+    const bool purchase = type == DocType::purchaseBill || type == DocType::purchaseOrder || type == DocType::debitNote;
+    QPointer<CreateDocumentScreen> self(this);
+    bool added = false;
+    // Each pick shows on the page at once: the picker may stay open for the next one.
+    ItemPickerDialog dialog(model_->backend().items(), purchase, [self, &added](const InventoryItem& item) {
+        if (!self) return;
+        self->model_->addCatalogItem(item);
+        added = true;
+        self->buildLines();
+        self->refreshComputed();
+    }, this);
+    dialog.fitInside(window());
+    dialog.exec();
+    if (self && added) focusLinesButton(QStringLiteral("addCatalogItem"));
+}
+
+void CreateDocumentScreen::addCustomLine() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("customLineDialog"));
+    dialog.setWindowTitle(QStringLiteral("Add Custom Line Item"));
+    dialog.setFixedWidth(std::min(400, std::max(280, window()->width() - 32)));
+    auto* column = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel(QStringLiteral("Add Custom Line Item"));
+    heading->setFont(AppTheme::font(16, 800));
+    column->addWidget(heading);
+    const auto defaults = CustomLineInput::defaultsFor(model_->docType());
+    auto* description = new QLineEdit;
+    description->setObjectName(QStringLiteral("customDescription"));
+    auto* hsn = new QLineEdit(defaults.hsnSac);
+    auto* qty = new QLineEdit(defaults.qty);
+    auto* rate = new QLineEdit(defaults.rate);
+    auto* gst = new QComboBox;
+    for (double r : DocumentEditorModel::offeredGstRates()) gst->addItem(rateLabel(r), r);
+    gst->setCurrentIndex(gst->findData(defaults.gstRate));
+    column->addWidget(labelled(QStringLiteral("Item / Description"), description, 0));
+    column->addWidget(labelled(QStringLiteral("HSN / SAC"), hsn, 0));
+    column->addWidget(labelled(QStringLiteral("Qty"), qty, 0));
+    column->addWidget(labelled(QStringLiteral("Rate (₹)"), rate, 0));
+    column->addWidget(labelled(QStringLiteral("GST %"), gst, 0));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setProperty("variant", "text");
+    auto* add = new QPushButton(QStringLiteral("Add Line"));
+    add->setObjectName(QStringLiteral("addLine"));
+    // Enter in any field adds the typed line; only a press of "Cancel" (or Escape) drops it.
+    cancel->setAutoDefault(false);
+    add->setDefault(true);
+    row->addWidget(cancel);
+    row->addWidget(add);
+    column->addLayout(row);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    connect(add, &QPushButton::clicked, &dialog, [&] {
+        CustomLineInput input{description->text(), hsn->text(), qty->text(), rate->text(), gst->currentData().toDouble()};
+        if (model_->addCustomLine(input)) dialog.accept();
+    });
+    description->setFocus();
+    QPointer<CreateDocumentScreen> self(this);
+    if (dialog.exec() == QDialog::Accepted && self) {
+        buildLines();
+        refreshComputed();
+        focusLinesButton(QStringLiteral("addCustomLine"));
+    }
+}
+
+void CreateDocumentScreen::focusLinesButton(const QString& name) {
+    // The new card shows on the next turn of the loop; the focus can only go to a shown widget.
+    QTimer::singleShot(0, this, [this, name] {
+        if (auto* b = linesCard_ ? linesCard_->findChild<QPushButton*>(name) : nullptr) b->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void CreateDocumentScreen::buildTransport() {
@@ -721,6 +776,8 @@ void CreateDocumentScreen::buildSummary() {
     if (!sideColumn_->count()) {
         auto* generate = new QPushButton(QStringLiteral("Save && Generate PDF"));
         auto* plain = new QPushButton(QStringLiteral("Save Without Print"));
+        generate->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
+        plain->setToolTip(QStringLiteral("Save (Ctrl+S)"));
         plain->setProperty("variant", "outlined");
         connect(generate, &QPushButton::clicked, this, [this] { save(true); });
         connect(plain, &QPushButton::clicked, this, [this] { save(false); });
@@ -963,6 +1020,48 @@ void CreateDocumentScreen::rebuild() {
 }
 
 void CreateDocumentScreen::leave() {
-    if (model_->isSaving()) return;
-    finish(std::nullopt);
+    if (model_->isSaving() || finished_) return;
+    if (!model_->isChanged()) return finish(std::nullopt);
+    askDiscard();
+}
+
+void CreateDocumentScreen::askDiscard() {
+    if (discardQuestion_) return;
+    auto* dialog = new ModalOverlay(this, ModalOverlay::Placement::Centre);
+    dialog->setObjectName(QStringLiteral("discardDialog"));
+    dialog->setPadding(24);
+    dialog->setPanelWidth(420);
+    auto* title = new QLabel(QStringLiteral("Discard this document?"), dialog->panel());
+    title->setObjectName(QStringLiteral("discardTitle"));
+    title->setFont(AppTheme::font(18, 800));
+    title->setWordWrap(true);
+    auto* text = new QLabel(QStringLiteral("What you have entered will be lost."), dialog->panel());
+    text->setWordWrap(true);
+    text->setProperty("tone", "muted");
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* keep = new QPushButton(QStringLiteral("Keep Editing"), dialog->panel());
+    keep->setObjectName(QStringLiteral("keepEditing"));
+    keep->setProperty("variant", "outlined");
+    auto* discard = new QPushButton(QStringLiteral("Discard"), dialog->panel());
+    discard->setObjectName(QStringLiteral("discardDocument"));
+    discard->setProperty("variant", "filled");
+    discard->setAutoDefault(false);
+    actions->addWidget(keep);
+    actions->addWidget(discard);
+    dialog->content()->setSpacing(12);
+    dialog->content()->addWidget(title);
+    dialog->content()->addWidget(text);
+    dialog->content()->addLayout(actions);
+    // Enter and Escape both keep the work: only the button throws it away.
+    keep->setDefault(true);
+    connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPointer<CreateDocumentScreen> self(this);
+    connect(discard, &QPushButton::clicked, dialog, [dialog, self] {
+        dialog->accept();
+        if (self) self->finish(std::nullopt);
+    });
+    discardQuestion_ = dialog;
+    dialog->present();
+    keep->setFocus();
 }

@@ -50,12 +50,15 @@ public:
     void save(bool print);
     // Draws the page again from the model, after the model was changed directly.
     void rebuild();
-    // Leaves the page without saving.
+    // Leaves the page without saving: at once when nothing was changed, else after asking.
     void leave();
+    // The open "Discard this document?" question, if any.
+    QWidget* discardQuestion() const { return discardQuestion_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildHeader();
@@ -103,4 +106,10 @@ private:
     void refreshAfterSummaryAction(const QString& focusName);
     QVBoxLayout* summaryRows_ = nullptr;
     bool transportOpen_ = false;
+    QPointer<QWidget> discardQuestion_;
+    void askDiscard();
+    void pickCatalog();
+    void addCustomLine();
+    // After a dialog of the lines card: the card was rebuilt, so its button of that name takes the focus.
+    void focusLinesButton(const QString& name);
 };
