@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -49,6 +50,18 @@ private:
             // A closed modal window leaves no active window behind it unless the system picks one.
             if (!target->isActiveWindow()) target->activateWindow();
             target->setFocus(Qt::OtherFocusReason);
+            // The window system may settle the activation only once the closing window is gone:
+            // unless something else has taken the focus by then, the holder takes it again.
+            QPointer<QWidget> again(target);
+            QTimer::singleShot(0, target, [again] {
+                QWidget* now = QApplication::focusWidget();
+                if (!again || !again->isVisible() || (now && now->isVisible())) return;
+                again->activateWindow();
+                again->setFocus(Qt::OtherFocusReason);
+            });
+        } else if (QWidget* owner = fallback_ ? fallback_->window() : nullptr; owner && owner->isVisible()) {
+            // Nothing to hand the focus to: the owner's window at least takes the keyboard back.
+            if (!owner->isActiveWindow()) owner->activateWindow();
         }
         deleteLater();
     }
@@ -105,8 +118,11 @@ void whenClosed(QWidget* closing, QWidget* fallback) {
 }
 
 void watchDialogs(QCoreApplication* app) {
-    if (!app || app->findChild<DialogWatcher*>(QString(), Qt::FindDirectChildrenOnly)) return;
-    app->installEventFilter(new DialogWatcher(app));
+    static const QString name = QStringLiteral("focusReturnDialogWatcher");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* watcher = new DialogWatcher(app);
+    watcher->setObjectName(name);
+    app->installEventFilter(watcher);
 }
 
 bool moveInside(QWidget* scope, bool next) {

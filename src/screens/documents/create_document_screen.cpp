@@ -384,6 +384,8 @@ void CreateDocumentScreen::buildHeader() {
     flow->addWidget(labelled(QStringLiteral("Select Party"), party, fieldWidth(280)));
     auto* name = new QLineEdit(model_->billingName);
     auto* phone = new QLineEdit(model_->partyPhone);
+    name->setObjectName(QStringLiteral("billingName"));
+    phone->setObjectName(QStringLiteral("billingPhone"));
     connect(name, &QLineEdit::textEdited, this, [this](const QString& t) { model_->billingName = t; });
     connect(phone, &QLineEdit::textEdited, this, [this](const QString& t) { model_->partyPhone = t; });
     flow->addWidget(labelled(QStringLiteral("Billing Name"), name, fieldWidth(220)));
@@ -576,6 +578,9 @@ void CreateDocumentScreen::buildLines() {
         form_->replaceWidget(linesCard_, next);
         linesCard_->hide();
         linesCard_->deleteLater();
+        // Shown at once, not on the next turn of the loop: a dialog closing now hands the focus
+        // to the new card's button of the same name.
+        if (isVisible()) next->show();
     } else {
         form_->addWidget(next);
     }
@@ -596,7 +601,9 @@ void CreateDocumentScreen::pickCatalog() {
         self->refreshComputed();
     }, this);
     dialog.fitInside(window());
+    ++dialogsOpen_;
     dialog.exec();
+    --dialogsOpen_;
     if (self && added) focusLinesButton(QStringLiteral("addCatalogItem"));
 }
 
@@ -641,8 +648,10 @@ void CreateDocumentScreen::addCustomLine() {
         if (model_->addCustomLine(input)) dialog.accept();
     });
     description->setFocus();
-    QPointer<CreateDocumentScreen> self(this);
-    if (dialog.exec() == QDialog::Accepted && self) {
+    ++dialogsOpen_;
+    const int outcome = dialog.exec();
+    --dialogsOpen_;
+    if (outcome == QDialog::Accepted) {
         buildLines();
         refreshComputed();
         focusLinesButton(QStringLiteral("addCustomLine"));
@@ -987,6 +996,7 @@ void CreateDocumentScreen::showMessage(const QString& text) {
 }
 
 void CreateDocumentScreen::save(bool print) {
+    if (dialogsOpen_ > 0) return;
     const SaveOutcome outcome = model_->save();
     if (outcome.kind == SaveOutcome::Kind::ignored) return;
     if (outcome.kind == SaveOutcome::Kind::refused) {
@@ -1020,7 +1030,7 @@ void CreateDocumentScreen::rebuild() {
 }
 
 void CreateDocumentScreen::leave() {
-    if (model_->isSaving() || finished_) return;
+    if (model_->isSaving() || finished_ || dialogsOpen_ > 0) return;
     if (!model_->isChanged()) return finish(std::nullopt);
     askDiscard();
 }

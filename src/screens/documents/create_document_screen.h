@@ -107,6 +107,8 @@ private:
     QVBoxLayout* summaryRows_ = nullptr;
     bool transportOpen_ = false;
     QPointer<QWidget> discardQuestion_;
+    // A dialog of the page runs its own loop: the page neither saves nor closes under it.
+    int dialogsOpen_ = 0;
     void askDiscard();
     void pickCatalog();
     void addCustomLine();
