@@ -26,6 +26,7 @@
 #include "widgets/app_switch.h"
 #include "widgets/fitted_label.h"
 #include "widgets/date_field.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/focus_return.h"
 #include "widgets/modal_overlay.h"
@@ -64,8 +65,19 @@ QWidget* labelled(const QString& label, QWidget* input, int width) {
     caption->setFont(AppTheme::font(12, 600));
     column->addWidget(caption);
     column->addWidget(input);
-    if (width > 0) box->setFixedWidth(width);
-    else box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A long entry (a party's name, a state) must not hold the page wider than a small window:
+    // the list shows it whole, the closed field cuts it.
+    if (auto* choice = qobject_cast<QComboBox*>(input); choice && (width == 0 || width >= 185)) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
+    if (width > 0) {
+        box->setFixedWidth(width);
+    } else {
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // In a flowing row of fields it takes a row of its own.
+        box->setProperty("flowFullRow", true);
+    }
     return box;
 }
 
@@ -158,10 +170,11 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     back->setProperty("variant", "text");
     connect(back, &QPushButton::clicked, this, &CreateDocumentScreen::leave);
     barRow->addWidget(back);
-    title_ = new QLabel;
+    // The title cuts itself to the bar's width at every size, never to a width it once had.
+    title_ = new ElidedLabel;
+    title_->setObjectName(QStringLiteral("editorTitle"));
     title_->setFont(AppTheme::font(18, 800));
     title_->setMinimumWidth(60);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     barRow->addWidget(title_, 1);
     pillHost_ = new QWidget;
     auto* pillRow = new QHBoxLayout(pillHost_);
@@ -302,6 +315,12 @@ bool CreateDocumentScreen::focusNextPrevChild(bool next) {
 }
 
 bool CreateDocumentScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A press on the transport card's title opens or closes it, as its button does.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("transportHeading")) {
+        if (auto* toggle = transportCard_ ? transportCard_->findChild<QPushButton*>(QStringLiteral("transportToggle")) : nullptr)
+            toggle->click();
+        return true;
+    }
     // A full page over its caller: it covers the window at every size, never only the first.
     if (watched == covered_ && event->type() == QEvent::Resize) setGeometry(covered_->rect());
     return QWidget::eventFilter(watched, event);
@@ -334,6 +353,7 @@ void CreateDocumentScreen::applyLayout() {
     sidePanel_->setVisible(layout_.sidePanel);
     bottomBar_->setVisible(!layout_.sidePanel);
     if (changedFields && headerCard_) buildHeader();
+    if (changedFields && linesCard_) buildLines();
     if (summaryCard_) {
         if (layout_.sidePanel && summaryCard_->parentWidget() != sidePanel_) {
             form_->removeWidget(summaryCard_);
@@ -353,9 +373,8 @@ void CreateDocumentScreen::buildHeader() {
     auto* flowHost = new QWidget;
     auto* flow = new FlowLayout(flowHost, 12, 12);
     const bool full = layout_.fullWidthFields;
-    // A narrow body gives the party fields the card's whole inner width.
-    const int fullWidth = std::max(160, width() - 32 - 36 - 8);
-    auto fieldWidth = [full, fullWidth](int width) { return full ? fullWidth : width; };
+    // A narrow body gives the party fields the card's whole inner width, whatever it is now.
+    auto fieldWidth = [full](int width) { return full ? 0 : width; };
 
     if (!model_->isEdit() && layout_.compactTitle) {
         auto* kinds = new QComboBox;
@@ -449,7 +468,8 @@ void CreateDocumentScreen::buildHeader() {
 void CreateDocumentScreen::buildLines() {
     auto* content = new QVBoxLayout;
     auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
+    // On a narrow page the two buttons stand one above the other, each with its whole text.
+    auto* buttonRow = new QBoxLayout(layout_.fullWidthFields ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     auto* custom = new QPushButton(QStringLiteral("Custom Line"));
     custom->setProperty("variant", "outlined");
@@ -667,12 +687,23 @@ void CreateDocumentScreen::focusLinesButton(const QString& name) {
 
 void CreateDocumentScreen::buildTransport() {
     auto* content = new QVBoxLayout;
-    auto* toggle = new QPushButton(QStringLiteral("Transport, E-Way Bill, TCS/TDS && Recurring Billing"));
+    // The title wraps on a narrow page: a button's own text would hold the whole card as wide as
+    // its one line. The button carries the sign and the keyboard; a press on the title works too.
+    const QString heading = QStringLiteral("Transport, E-Way Bill, TCS/TDS & Recurring Billing");
+    auto* toggle = new QPushButton;
     toggle->setProperty("variant", "text");
-    toggle->setStyleSheet(QStringLiteral("text-align: left;"));
     toggle->setObjectName(QStringLiteral("transportToggle"));
+    toggle->setAccessibleName(heading);
+    toggle->setToolTip(heading);
     toggle->setIcon(AppIcons::icon(AppIcon::Truck, AppPalette::primaryAccent(this), 18));
     toggle->setIconSize(QSize(18, 18));
+    auto* headingLabel = new QLabel(heading);
+    headingLabel->setObjectName(QStringLiteral("transportHeading"));
+    headingLabel->setWordWrap(true);
+    headingLabel->setFont(AppTheme::font(14, 700));
+    headingLabel->setProperty("tone", "brand");
+    headingLabel->setCursor(Qt::PointingHandCursor);
+    headingLabel->installEventFilter(this);
     // A chevron says whether a tap opens or closes the card.
     auto* openHint = new QLabel;
     openHint->setObjectName(QStringLiteral("transportHint"));
@@ -683,7 +714,8 @@ void CreateDocumentScreen::buildTransport() {
     };
     showHint();
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(toggle, 1);
+    titleRow->addWidget(toggle);
+    titleRow->addWidget(headingLabel, 1);
     titleRow->addWidget(new ProBadge(QStringLiteral("PRO")));
     titleRow->addWidget(openHint);
     content->addLayout(titleRow);
@@ -712,15 +744,21 @@ void CreateDocumentScreen::buildTransport() {
         text(QStringLiteral("TDS %"), &DocumentEditorModel::tdsPercent, 110, true);
     }
     column->addWidget(fieldsHost);
-    auto* switches = new QHBoxLayout;
+    // Each switch keeps its label beside it; the pairs wrap on a narrow page.
+    auto* switchesHost = new QWidget;
+    auto* switches = new FlowLayout(switchesHost, 16, 8);
     auto addSwitch = [this, switches](const QString& label, bool on, std::function<void(bool)> apply) {
+        auto* pair = new QWidget;
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
         auto* sw = new AppSwitch;
         sw->setCheckable(true);
         sw->setChecked(on);
+        sw->setAccessibleName(label);
         connect(sw, &AppSwitch::toggled, this, apply);
-        switches->addWidget(sw);
-        switches->addWidget(new QLabel(label));
-        switches->addSpacing(16);
+        row->addWidget(sw);
+        row->addWidget(new QLabel(label));
+        switches->addWidget(pair);
     };
     auto* cycle = new QComboBox;
     for (const QString& interval : DocumentEditorModel::recurringIntervals()) cycle->addItem(interval.toUpper(), interval);
@@ -735,10 +773,10 @@ void CreateDocumentScreen::buildTransport() {
     addSwitch(QStringLiteral("Auto-Recurring Schedule"), model_->isRecurring, [this, cycleBox](bool on) {
         model_->isRecurring = on;
         cycleBox->setVisible(on);
+        QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
     });
     switches->addWidget(cycleBox);
-    switches->addStretch();
-    column->addLayout(switches);
+    column->addWidget(switchesHost);
     auto note = [this, column](const QString& label, QString DocumentEditorModel::*member) {
         auto* edit = new QPlainTextEdit(model_.get()->*member);
         edit->setObjectName(member == &DocumentEditorModel::terms ? QStringLiteral("termsBox") : QStringLiteral("notesBox"));
@@ -758,6 +796,7 @@ void CreateDocumentScreen::buildTransport() {
         transportOpen_ = !transportOpen_;
         body->setVisible(transportOpen_);
         showHint();
+        QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
     });
     transportCard_ = card(content);
     form_->addWidget(transportCard_);
@@ -801,9 +840,7 @@ void CreateDocumentScreen::buildSummary() {
 void CreateDocumentScreen::refreshComputed() {
     if (!summaryRows_) return;
     const BusinessDocument doc = model_->buildComputedDoc();
-    title_->setText(title_->fontMetrics().elidedText(model_->title(layout_.compactTitle), Qt::ElideRight,
-                                                     std::max(60, title_->width())));
-    title_->setToolTip(model_->title(layout_.compactTitle));
+    title_->setFullText(model_->title(layout_.compactTitle));
     clearLayout(pillHost_->layout());
     pillHost_->layout()->addWidget(new StatusPill(model_->taxPill(layout_.compactTitle), model_->isInterState() ? interPurple : intraBlue));
     const auto warning = model_->creditLimitWarning(doc);

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class ElidedLabel;
 class StatusPill;
 
 // The full page in which a document of any kind is created or edited. It keeps view state
@@ -78,7 +79,7 @@ private:
     int windowWidthOverride_ = 0;
     bool finished_ = false;
 
-    QLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     QWidget* pillHost_ = nullptr;
     QComboBox* kindChoiceBar_ = nullptr;
     QWidget* wideActions_ = nullptr;
