@@ -55,6 +55,8 @@ public:
     void leave();
     // The open "Discard this document?" question, if any.
     QWidget* discardQuestion() const { return discardQuestion_; }
+    // Opens the "Add Bank Account" dialog over the page; offered when a payment needs an account.
+    void setAddBankAccount(std::function<void(QWidget* over)> open) { addBankAccount_ = std::move(open); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +64,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    std::function<void(QWidget* over)> addBankAccount_;
     void buildHeader();
     void buildLines();
     void buildTransport();
