@@ -158,15 +158,21 @@ TEST(Realtime, ChannelClosesWhenItsTokenRunsOut) {
     ASSERT_EQ(httpSend("POST", env.confirmUrl + "/auth/v1/signup", {{"apikey", env.anonKey.toLatin1()}},
                        QByteArray::fromStdString(body.dump())).status, 200);
     ASSERT_EQ(httpSend("POST", env.confirmUrl + "/_dev/confirm", {}, QByteArray::fromStdString(Json{{"email", email.toStdString()}}.dump())).status, 200);
-    const HttpResult session = signIn(email, "secret-1", env.confirmUrl);
-    ASSERT_EQ(session.status, 200);
-    EXPECT_EQ(session.json()["expires_in"], 3);
-    const QByteArray token = QByteArray::fromStdString(session.json()["access_token"].get<std::string>());
-    const QString id = QString::fromStdString(session.json()["user"]["id"].get<std::string>());
-
     RealtimeClient client;
     ASSERT_TRUE(client.open(5000, env.confirmUrl));
-    ASSERT_EQ((*client.join(QStringLiteral("tamberlo_sync_") + id, token, {"documents"}, id))["payload"]["status"], "ok");
+    QByteArray token;
+    Json joined;
+    // A 3-second token can run out before a loaded machine gets to the join: take a fresh one then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const HttpResult session = signIn(email, "secret-1", env.confirmUrl);
+        ASSERT_EQ(session.status, 200);
+        EXPECT_EQ(session.json()["expires_in"], 3);
+        token = QByteArray::fromStdString(session.json()["access_token"].get<std::string>());
+        const QString id = QString::fromStdString(session.json()["user"]["id"].get<std::string>());
+        joined = (*client.join(QStringLiteral("tamberlo_sync_") + id, token, {"documents"}, id))["payload"];
+        if (joined["status"] == "ok" || joined["response"].value("reason", "") != "Token has expired") break;
+    }
+    ASSERT_EQ(joined["status"], "ok") << joined.dump();
     const auto notice = client.waitFor(eventIs("system"), 1000);  // "Subscribed to PostgreSQL"
     ASSERT_TRUE(notice);
     const auto closed = client.waitFor(eventIs("phx_close"), 8000);
