@@ -1,6 +1,7 @@
 // Entry point of the application library; the host loads this library and calls in here.
 
 #include "app/app_entry.h"
+#include "app/app_locale.h"
 #include "app/host_bridge.h"
 #include "app/tamberlo_app.h"
 
@@ -9,6 +10,8 @@ namespace {
 int appMain(const TamberloHostInterface* host, int, const char* const*) {
     // The application reads no command-line arguments.
     HostBridge::attach(host);
+    // Before the host asks for the root view, so no widget is made with another locale.
+    applyAppLocale();
     return 0;
 }
 

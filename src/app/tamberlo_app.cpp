@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/app_locale.h"
 #include "app/app_store_services.h"
+#include "app/system_theme.h"
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/shell/app_shell.h"
 #include "state/app_store.h"
@@ -52,13 +54,6 @@ private:
     int angle_ = 0;
 };
 
-// The operating system's preference, read before the application's own theme replaces the
-// platform palette.
-bool platformPrefersDark() {
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
 QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
     auto* page = new QWidget(parent);
     auto* outer = new QVBoxLayout(page);
@@ -80,8 +75,10 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install(qApp);
-    static const bool systemDark = platformPrefersDark();
-    systemPrefersDark_ = systemDark;
+    applyAppLocale();
+    // "System" follows the operating system, also when it changes while the application runs.
+    systemTheme_ = new SystemTheme(this);
+    connect(systemTheme_, &SystemTheme::changed, this, [this] { applyTheme(); });
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
@@ -113,10 +110,7 @@ TamberloApp::~TamberloApp() {
     delete view_;
 }
 
-void TamberloApp::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (window() != this) window()->setWindowTitle(title);
-}
+void TamberloApp::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
 bool TamberloApp::unlock(const QString& pin) {
     const bool open = lock_.tryUnlock(pin, store_->settings());
@@ -156,7 +150,7 @@ void TamberloApp::rebuild() {
 
 void TamberloApp::applyTheme() {
     const QString mode = store_->isLoaded() ? store_->settings().themeMode : QStringLiteral("light");
-    const bool dark = themeModeIsDark(mode, systemPrefersDark_);
+    const bool dark = themeModeIsDark(mode, systemTheme_->prefersDark());
     if (themeApplied_ && dark == dark_) return;
     const bool animate = themeApplied_ && isVisible() && width() > 0 && height() > 0;
     QLabel* before = nullptr;

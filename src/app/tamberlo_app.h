@@ -8,6 +8,7 @@
 class AppStore;
 struct AppStoreServices;
 class QLabel;
+class SystemTheme;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -20,7 +21,8 @@ class QVBoxLayout;
 class TamberloApp : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString title = QString::fromUtf8("Tamberlo — GST Billing & Accounting");
+    // The window's title, as the host gives it.
+    static inline const QString title = QStringLiteral("Tamberlo");
     // How long the loading view may stay before the root view says the start failed: the cloud
     // start limit plus a generous load.
     static constexpr int startFailureMs = 20000;
@@ -62,7 +64,7 @@ private:
     bool dark_ = false;
     bool themeApplied_ = false;
     bool startFailed_ = false;
-    bool systemPrefersDark_ = false;
+    SystemTheme* systemTheme_ = nullptr;
     QTimer* startWatch_ = nullptr;
     QString lastSaveError_;
 };

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "state/app_store.h"
+#include "state/order_notice.h"
 #include "state/backup_file_service.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
@@ -130,13 +131,6 @@ QStringList dropUnreadableRecords(Json& snapshot) {
     dropUnreadable<BankTransfer>(snapshot, "bankTransfers", skipped);
     dropUnreadable<OnlineOrder>(snapshot, "onlineOrders", skipped);
     return skipped;
-}
-
-QString printedValue(const Json& row, const char* key, const QString& fallback) {
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null()) return fallback;
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(JsonIo::dump(*it));
 }
 
 }  // namespace
@@ -299,8 +293,8 @@ void AppStore::activateSupabaseSession(bool pullAlways, std::function<void()> do
 
 void AppStore::onRealtimeChange(const QString& table, RealtimeChange change, const Json& row) {
     if (table == QLatin1String("online_orders") && change == RealtimeChange::Insert && onNotice_) {
-        onNotice_(QStringLiteral("New Online Order from ") + printedValue(row, "customer_name", QStringLiteral("Customer")) +
-                  QStringLiteral(" (₹") + printedValue(row, "grand_total", QStringLiteral("0")) + QStringLiteral(")!"));
+        const auto notice = noticeForNewOrder(row, [this](const QString& id) { return data_.onlineOrders.indexOf(id) >= 0; });
+        if (notice) onNotice_(notice->text, notice->orderId);
     }
     schedulePull();
 }
