@@ -2,17 +2,27 @@
 
 #include "app/app_entry.h"
 #include "app/app_locale.h"
+#include "app/books_claim.h"
 #include "app/host_bridge.h"
 #include "app/tamberlo_app.h"
+#include "state/books_database.h"
+#include "state/books_lock.h"
+
+#include <QMessageBox>
 
 namespace {
 
 int appMain(const TamberloHostInterface* host, int, const char* const*) {
     // The application reads no command-line arguments.
     HostBridge::attach(host);
-    // Before the host asks for the root view, so no widget is made with another locale.
+    // Before the first widget (the claim's message, the root view), so none has another locale.
     applyAppLocale();
-    return 0;
+    // Held until the process ends: a second copy on the same books would overwrite this one's records.
+    static BooksLock booksLock(BooksDatabase::defaultPath());
+    const bool claimed = claimBooks(booksLock, [](const QString& message) {
+        QMessageBox::information(nullptr, QStringLiteral("Tamberlo"), message);
+    });
+    return claimed ? 0 : int(TAMBERLO_APP_FINISHED);
 }
 
 void* createRootView(void* parent) { return new TamberloApp(static_cast<QWidget*>(parent)); }

@@ -59,7 +59,8 @@ void readTable(const Json& snapshot, const char* key, RecordTable<T>& table) {
 }
 
 template <class T>
-void readTable(std::string_view valueText, const char* key, RecordTable<T>& table) {
+void readTable(std::string_view valueText, const char* key, RecordTable<T>& table,
+               std::atomic<std::int64_t>* recordsRead) {
     typename RecordTable<T>::Rows rows;
     if (!SnapshotScanner::isNull(valueText)) {
         if (valueText.empty() || valueText.front() != '[') throw RecordReadError(key, "a list");
@@ -69,6 +70,7 @@ void readTable(std::string_view valueText, const char* key, RecordTable<T>& tabl
             const auto parsed = JsonIo::parse(element);
             if (!parsed) throw RecordReadError(key, "a list of maps");
             rows.push_back(readRecord<T>(*parsed, key));
+            if (recordsRead) recordsRead->fetch_add(1, std::memory_order_relaxed);
         }
     }
     table.assign(std::move(rows));
@@ -121,7 +123,7 @@ DataSet readDataSet(const Json& snapshot) {
     return d;
 }
 
-DataSet readDataSet(std::string_view snapshotText) {
+DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead) {
     const auto members = SnapshotScanner::members(snapshotText);
     // The last occurrence of a key counts, as with a whole-document parse.
     auto valueOf = [&](const char* key) -> std::optional<std::string_view> {
@@ -141,7 +143,7 @@ DataSet readDataSet(std::string_view snapshotText) {
     for (const auto& m : members)
         if (m.value.front() != '[' && m.value.front() != '{') parseValue(m.value, "snapshot");
     forEachList(d, [&](const char* key, auto& table) {
-        if (const auto v = valueOf(key)) readTable(*v, key, table);
+        if (const auto v = valueOf(key)) readTable(*v, key, table, recordsRead);
     });
     fillEmptyLists(d);
     return d;

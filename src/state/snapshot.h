@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,8 @@ namespace Snapshot {
 // read never leaves a mixture of two data sets. Empty firms, staff and godowns lists get their
 // built-in record.
 DataSet readDataSet(const Json& snapshot);
-DataSet readDataSet(std::string_view snapshotText);
+// `recordsRead`, when given, counts the records as they are read (another thread may watch it).
+DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead = nullptr);
 
 // The compact text, written record by record so that a large data set never exists as a whole
 // document tree in memory.

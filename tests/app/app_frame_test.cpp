@@ -10,12 +10,9 @@
 #include <QVBoxLayout>
 
 #include "../screens/screen_test_store.h"
-#include "app/app_entry.h"
 #include "app/system_theme.h"
 #include "app/tamberlo_app.h"
 #include "models/app_settings.h"
-
-extern "C" const TamberloAppInterface* tamberloAppEntry(uint32_t hostVersion);
 
 namespace {
 
@@ -40,16 +37,15 @@ struct LocaleGuard {
     QLocale before;
 };
 
-// Whatever the machine's locale, the application speaks English (United States) from before
-// its first widget: numbers, dates and calendars read the same everywhere.
-TEST(AppFrame, TheLocaleIsEnglishUnitedStatesFromTheEntryPointOn) {
+// Whatever the machine's locale, the application speaks English (United States) once its root
+// view is made (the entry point sets it before that, too): numbers, dates and calendars read the
+// same everywhere.
+TEST(AppFrame, TheLocaleIsEnglishUnitedStatesWhateverTheMachines) {
     LocaleGuard guard;
     for (const QLocale machine : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Hindi, QLocale::India),
                                   QLocale(QLocale::French, QLocale::France)}) {
         QLocale::setDefault(machine);
-        const TamberloAppInterface* entry = tamberloAppEntry(TAMBERLO_APP_INTERFACE_VERSION);
-        ASSERT_TRUE(entry);
-        ASSERT_EQ(entry->main(nullptr, 0, nullptr), 0);
+        TamberloApp app(memoryServices(), TamberloApp::ThemeScope::Subtree);
         EXPECT_EQ(QLocale().name(), QStringLiteral("en_US")) << machine.name().toStdString();
         QDoubleSpinBox number;
         EXPECT_EQ(number.locale().name(), QStringLiteral("en_US"));
@@ -58,6 +54,7 @@ TEST(AppFrame, TheLocaleIsEnglishUnitedStatesFromTheEntryPointOn) {
         QCalendarWidget calendar;
         EXPECT_EQ(calendar.firstDayOfWeek(), Qt::Sunday);
         EXPECT_EQ(calendar.locale().monthName(1), QStringLiteral("January"));
+        waitUntilLoaded(app.store());
     }
 }
 
