@@ -23,6 +23,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
+#include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 #include "widgets/wheel_guard.h"
 
@@ -93,6 +94,8 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     // "System" follows the operating system, also when it changes while the application runs.
     systemTheme_ = new SystemTheme(this);
     connect(systemTheme_, &SystemTheme::changed, this, [this] { applyTheme(); });
+    // Every dialog and sheet hands the focus back to where it was when it closes.
+    FocusReturn::watchDialogs(qApp);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
