@@ -1,6 +1,7 @@
 // Entry point of the application library; the host loads this library and calls in here.
 
 #include "app/app_entry.h"
+#include "app/app_locale.h"
 #include "app/books_claim.h"
 #include "app/host_bridge.h"
 #include "app/tamberlo_app.h"
@@ -14,6 +15,8 @@ namespace {
 int appMain(const TamberloHostInterface* host, int, const char* const*) {
     // The application reads no command-line arguments.
     HostBridge::attach(host);
+    // Before the first widget (the claim's message, the root view), so none has another locale.
+    applyAppLocale();
     // Held until the process ends: a second copy on the same books would overwrite this one's records.
     static BooksLock booksLock(BooksDatabase::defaultPath());
     const bool claimed = claimBooks(booksLock, [](const QString& message) {

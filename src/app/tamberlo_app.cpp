@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/app_locale.h"
 #include "app/app_store_services.h"
+#include "app/system_theme.h"
 #include "screens/onboarding/onboarding_screen.h"
 #include "screens/shell/app_shell.h"
 #include "state/app_store.h"
@@ -55,13 +57,6 @@ private:
     int angle_ = 0;
 };
 
-// The operating system's preference, read before the application's own theme replaces the
-// platform palette.
-bool platformPrefersDark() {
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
 QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
     auto* page = new QWidget(parent);
     auto* outer = new QVBoxLayout(page);
@@ -95,10 +90,12 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install(qApp);
+    applyAppLocale();
+    // "System" follows the operating system, also when it changes while the application runs.
+    systemTheme_ = new SystemTheme(this);
+    connect(systemTheme_, &SystemTheme::changed, this, [this] { applyTheme(); });
     // Every dialog and sheet hands the focus back to where it was when it closes.
     FocusReturn::watchDialogs(qApp);
-    static const bool systemDark = platformPrefersDark();
-    systemPrefersDark_ = systemDark;
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
 
@@ -126,10 +123,7 @@ TamberloApp::~TamberloApp() {
     delete view_;
 }
 
-void TamberloApp::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (window() != this) window()->setWindowTitle(title);
-}
+void TamberloApp::showEvent(QShowEvent* event) { QWidget::showEvent(event); }
 
 void TamberloApp::setStartClock(std::function<std::int64_t()> nowMs) {
     startClock_ = std::move(nowMs);
@@ -217,7 +211,7 @@ void TamberloApp::showReadOnlyBooks() {
 
 void TamberloApp::applyTheme() {
     const QString mode = store_->isLoaded() ? store_->settings().themeMode : QStringLiteral("light");
-    const bool dark = themeModeIsDark(mode, systemPrefersDark_);
+    const bool dark = themeModeIsDark(mode, systemTheme_->prefersDark());
     if (themeApplied_ && dark == dark_) return;
     const bool animate = themeApplied_ && isVisible() && width() > 0 && height() > 0;
     QLabel* before = nullptr;

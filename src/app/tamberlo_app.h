@@ -11,6 +11,7 @@
 class AppStore;
 struct AppStoreServices;
 class QLabel;
+class SystemTheme;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -24,7 +25,8 @@ class QVBoxLayout;
 class TamberloApp : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString title = QString::fromUtf8("Tamberlo — GST Billing & Accounting");
+    // The window's title, as the host gives it.
+    static inline const QString title = QStringLiteral("Tamberlo");
     // How long the opening may go without moving on before the root view says the start failed;
     // a long first start (an old snapshot moved into the books) that keeps moving is waited for.
     static constexpr int startFailureMs = 20000;
@@ -74,7 +76,7 @@ private:
     bool dark_ = false;
     bool themeApplied_ = false;
     bool startFailed_ = false;
-    bool systemPrefersDark_ = false;
+    SystemTheme* systemTheme_ = nullptr;
     QTimer* startCheck_ = nullptr;
     StartWatch startWatch_{startFailureMs};
     QElapsedTimer startElapsed_;

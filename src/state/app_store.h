@@ -230,8 +230,10 @@ public:
     bool isSyncing() const { return isSyncing_; }
     const std::optional<QString>& syncError() const { return syncError_; }
     const std::optional<DateTime>& lastCloudSync() const { return lastCloudSync_; }
-    // Set by the shell while it is shown; receives notices such as a new online order.
-    void setOnNotice(std::function<void(const QString&)> onNotice) { onNotice_ = std::move(onNotice); }
+    // Set by the shell while it is shown; receives notices such as a new online order, with the
+    // order's id (empty for a notice about no order).
+    using NoticeHandler = std::function<void(const QString& text, const QString& orderId)>;
+    void setOnNotice(NoticeHandler onNotice) { onNotice_ = std::move(onNotice); }
 
     // ---- Cloud session (app_store_cloud.cpp)
     bool isSupabaseSignedIn() const;
@@ -348,7 +350,7 @@ private:
     bool isSyncing_ = false;
     std::optional<QString> syncError_;
     std::optional<DateTime> lastCloudSync_;
-    std::function<void(const QString&)> onNotice_;
+    NoticeHandler onNotice_;
     std::unique_ptr<OneShotTimer> pushTimer_;
     std::unique_ptr<OneShotTimer> pullTimer_;
     std::unique_ptr<OneShotTimer> startLimitTimer_;

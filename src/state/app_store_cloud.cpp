@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "state/app_store.h"
+#include "state/order_notice.h"
 #include "state/backup_file_service.h"
 #include "state/firm_slugs.h"
 #include "state/snapshot.h"
@@ -156,13 +157,6 @@ std::optional<QString> firstUnreadableRow(Json& snapshot, QStringList& skipped) 
     check.operator()<BankTransfer>("bankTransfers");
     check.operator()<OnlineOrder>("onlineOrders");
     return bad;
-}
-
-QString printedValue(const Json& row, const char* key, const QString& fallback) {
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null()) return fallback;
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(JsonIo::dump(*it));
 }
 
 }  // namespace
@@ -353,8 +347,8 @@ void AppStore::activateSupabaseSession(bool pullAlways, std::function<void()> do
 
 void AppStore::onRealtimeChange(const QString& table, RealtimeChange change, const Json& row) {
     if (table == QLatin1String("online_orders") && change == RealtimeChange::Insert && onNotice_) {
-        onNotice_(QStringLiteral("New Online Order from ") + printedValue(row, "customer_name", QStringLiteral("Customer")) +
-                  QStringLiteral(" (₹") + printedValue(row, "grand_total", QStringLiteral("0")) + QStringLiteral(")!"));
+        const auto notice = noticeForNewOrder(row, [this](const QString& id) { return data_.onlineOrders.indexOf(id) >= 0; });
+        if (notice) onNotice_(notice->text, notice->orderId);
     }
     schedulePull();
 }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include "fonts/app_fonts.h"
 #include "theme/app_palette.h"
 
@@ -139,20 +141,38 @@ ThemeData build(bool dark) {
     return t;
 }
 
+// The ring a focused control wears, in a colour that stands out from the control's own fill and
+// from the surface around it, so the keyboard's place shows in both themes.
+QColor focusRingOn(const QColor& fill, const ThemeData& t) {
+    const auto& p = AppPalette::colors(t.dark);
+    if (!fill.isValid() || fill.alpha() < 128) return p.primaryAccent;
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    return distance(fill, p.primaryAccent) >= distance(fill, p.brandRed) ? p.primaryAccent : p.brandRed;
+}
+
 QString buttonRule(const QString& selector, const ThemeData::Button& b, const ThemeData& t) {
     const QColor disabledBg = b.background.isValid() ? AppPalette::withOpacity(t.scheme.onSurface, 0.12) : QColor();
     const QColor disabledFg = AppPalette::withOpacity(t.scheme.onSurface, 0.38);
     const QString side = b.side.isValid() ? QStringLiteral("1px solid ") + css(b.side) : QStringLiteral("none");
+    // The ring replaces the side and takes its room from the padding, so focus moves nothing.
+    const int sideWidth = b.side.isValid() ? 1 : 0;
+    const int inset = AppTheme::focusRingWidth - sideWidth;
     return QStringLiteral(
                "%1 { background: %2; color: %3; border: %4; border-radius: %5; padding: %6 %7;"
                " font-size: %8; font-weight: %9; }\n"
                "%1:hover { background: %10; }\n"
                "%1:pressed { background: %11; }\n"
                "%1:disabled { background: %12; color: %13; }\n")
-        .arg(selector, css(b.background), css(b.foreground), side, px(b.radius), px(b.paddingV), px(b.paddingH),
-             pt(b.labelSize), QString::number(b.labelWeight))
-        .arg(css(stateLayer(b.background, b.foreground, 0.08)), css(stateLayer(b.background, b.foreground, 0.12)),
-             css(disabledBg), css(disabledFg));
+               .arg(selector, css(b.background), css(b.foreground), side, px(b.radius), px(b.paddingV), px(b.paddingH),
+                    pt(b.labelSize), QString::number(b.labelWeight))
+               .arg(css(stateLayer(b.background, b.foreground, 0.08)), css(stateLayer(b.background, b.foreground, 0.12)),
+                    css(disabledBg), css(disabledFg)) +
+           QStringLiteral("%1:focus { border: %2px solid %3; padding: %4 %5; }\n")
+               .arg(selector)
+               .arg(AppTheme::focusRingWidth)
+               .arg(css(focusRingOn(b.background, t)), px(b.paddingV - inset), px(b.paddingH - inset));
 }
 
 QString surfaceRule(const QString& selector, const ThemeData::Surface& s, bool topCornersOnly = false) {
@@ -298,10 +318,18 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         " { border: %1 solid %2; padding: %3 %4; }\n")
              .arg(px(t.input.focusedBorderWidth), css(t.input.focusedBorder), px(t.input.paddingV - focusInset),
                   px(t.input.paddingH - focusInset));
+    // A field that cannot be changed reads as such: no fill, a dashed side and faded text.
+    s += QStringLiteral("QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QTextEdit:disabled,"
+                        " QPlainTextEdit:disabled { background: transparent; color: %1; border: %2 dashed %3; }\n")
+             .arg(css(AppPalette::withOpacity(p.text, 0.38)), px(t.input.borderWidth), css(p.border));
     // A number field whose text does not read as a number.
     s += QStringLiteral("QLineEdit[invalid=\"true\"] { border: %1 solid %2; padding: %3 %4; }\n")
              .arg(px(t.input.focusedBorderWidth), css(t.scheme.error), px(t.input.paddingV - focusInset),
                   px(t.input.paddingH - focusInset));
+    // The list opens under the field as a plain list sized to its entries. The style's other kind
+    // (the chosen entry laid over the field) leaves a blank row and cuts the last entry off on a
+    // real display, where the window system places the popup.
+    s += QStringLiteral("QComboBox { combobox-popup: 0; }\n");
     s += QStringLiteral("QComboBox::drop-down { background: transparent; border: none; width: 28px; }\n");
     const QString arrow = arrowImage(p.muted);
     if (!arrow.isEmpty())
@@ -341,6 +369,16 @@ QString AppTheme::styleSheet(const ThemeData& t) {
     fab.labelWeight = 700;
     s += buttonRule(QStringLiteral("QPushButton[variant=\"fab\"]"), fab, t);
 
+    // Buttons whose action cannot be undone, in the danger red: filled, and outlined on a card.
+    ThemeData::Button danger = t.filledButton;
+    danger.background = AppPalette::danger(nullptr);
+    danger.foreground = white;
+    s += buttonRule(QStringLiteral("QPushButton[variant=\"danger\"]"), danger, t);
+    ThemeData::Button dangerOutlined = t.outlinedButton;
+    dangerOutlined.foreground = AppPalette::danger(nullptr);
+    dangerOutlined.side = AppPalette::danger(nullptr);
+    s += buttonRule(QStringLiteral("QPushButton[variant=\"dangerOutlined\"]"), dangerOutlined, t);
+
     s += QStringLiteral(
              "QPushButton[variant=\"chip\"] { background: %1; color: %2; border: 1px solid %3; border-radius: %4;"
              " padding: 6px 12px; font-size: %5; font-weight: %6; }\n"
@@ -349,7 +387,12 @@ QString AppTheme::styleSheet(const ThemeData& t) {
              .arg(css(t.chip.background), css(t.chip.label.color), css(t.chip.side), px(t.chip.radius),
                   pt(t.chip.label.size), QString::number(t.chip.label.weight),
                   css(stateLayer(t.chip.background, t.chip.label.color, 0.08)), css(t.chip.selected))
-             .arg(css(t.chip.label.color));
+             .arg(css(t.chip.label.color)) +
+         QStringLiteral("QPushButton[variant=\"chip\"]:focus { border: %1px solid %2; padding: %3px %4px; }\n")
+             .arg(AppTheme::focusRingWidth)
+             .arg(css(p.primaryAccent))
+             .arg(6 - (AppTheme::focusRingWidth - 1))
+             .arg(12 - (AppTheme::focusRingWidth - 1));
     return s;
 }
 
@@ -369,3 +412,5 @@ void AppTheme::applyTo(QWidget* subtree, const ThemeData& theme) {
     subtree->setPalette(palette(theme));
     subtree->setStyleSheet(styleSheet(theme));
 }
+
+QColor AppTheme::focusRing(const QWidget* context) { return AppPalette::primaryAccent(context); }

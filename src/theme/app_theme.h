@@ -128,7 +128,8 @@ struct ThemeData {
 //
 // Standard controls pick up the theme through a palette and one style sheet made from
 // the same tokens. Push buttons are the raised primary button unless their "variant"
-// property says "filled", "outlined", "text", "fab" or "chip"; a widget whose "themeRole"
+// property says "filled", "outlined", "text", "fab", "chip", or "danger" / "dangerOutlined" for
+// actions that cannot be undone; a widget whose "themeRole"
 // property is "appBar", "card", "dialog", "sheet", "snackBar", "navigation" or "rail"
 // takes that component's look. Texts are in the palette's text colour; a "tone" property of
 // "muted", "accent", "brand" or "error" gives the matching secondary colour.
@@ -154,6 +155,11 @@ public:
     // A copy of `font` with tabular figures (equal digit widths), so amounts line up in
     // columns; nothing else of the font changes.
     static QFont tabular(const QFont& font);
+
+    // Width of the ring a focused button, chip, card or list row wears.
+    static constexpr int focusRingWidth = 2;
+    // The ring's colour where `context` stands (hand-drawn cards and rows use it).
+    static QColor focusRing(const QWidget* context);
 
     // Name of the property that marks where a theme was applied (read by AppPalette::isDark).
     static const char* darkProperty();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+
 #include <algorithm>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include "screen_test_store.h"
 #include "screens/documents/create_document_screen.h"
 #include "screens/entry_points.h"
+#include "screens/online_store/online_store_screen.h"
 #include "screens/shell/app_shell.h"
 #include "screens/shell/global_search_dialog.h"
 #include "screens/shell/nav_button.h"
@@ -250,6 +253,53 @@ TEST_F(ShellTest, NewOrderNoticeStaysAndLeadsToTheOnlineStore) {
     ASSERT_EQ(bars.size(), 1);
     QTest::mouseClick(bars[0]->actionButton(), Qt::LeftButton);
     EXPECT_EQ(store->navIndex(), 8);
+}
+
+// "View Order" opens the online store on its orders with that very order selected; an order the
+// books do not hold yet is selected when the pull brings it.
+TEST_F(ShellTest, ViewOrderOpensTheOrdersTabWithThatOrderSelected) {
+    host->show();
+    store->setNavIndex(9);
+    for (const char* id : {"ord_1", "ord_2", "ord_3"}) {
+        OnlineOrder order;
+        order.id = QString::fromLatin1(id);
+        order.firmId = store->activeFirm()->id;
+        order.orderNumber = QStringLiteral("WEB-") + QString::fromLatin1(id).right(1);
+        order.customerName = QStringLiteral("Meera");
+        store->placeOnlineOrder(order);
+    }
+    settle();
+    for (const char* id : {"ord_2", "ord_1"}) {
+        SCOPED_TRACE(id);
+        store->setNavIndex(9);
+        settle();
+        shell->showNewOrderNotice(QStringLiteral("New Online Order from Meera (₹0)!"), QString::fromLatin1(id));
+        auto bars = host->findChildren<MessageBar*>();
+        ASSERT_FALSE(bars.isEmpty());
+        QTest::mouseClick(bars.back()->actionButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(store->navIndex(), 8);
+        auto* screen = qobject_cast<OnlineStoreScreen*>(shell->moduleView());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->tabs()->currentIndex(), int(OnlineStoreScreen::OrdersTab));
+        EXPECT_TRUE(screen->orderList()->isVisible());
+        EXPECT_EQ(screen->currentOrderId(), QString::fromLatin1(id));
+        const QRect card = screen->orderList()->visualRect(screen->orderList()->currentIndex());
+        EXPECT_TRUE(screen->orderList()->viewport()->rect().intersects(card)) << "the selected order is in view";
+    }
+    // An order that is not in the books yet.
+    shell->showNewOrderNotice(QStringLiteral("New Online Order from Asha (₹0)!"), QStringLiteral("ord_later"));
+    QTest::mouseClick(host->findChildren<MessageBar*>().back()->actionButton(), Qt::LeftButton);
+    settle();
+    auto* screen = qobject_cast<OnlineStoreScreen*>(shell->moduleView());
+    ASSERT_TRUE(screen);
+    OnlineOrder later;
+    later.id = QStringLiteral("ord_later");
+    later.firmId = store->activeFirm()->id;
+    later.orderNumber = QStringLiteral("WEB-9");
+    store->placeOnlineOrder(later);
+    settle();
+    EXPECT_EQ(screen->currentOrderId(), QStringLiteral("ord_later"));
 }
 
 TEST_F(ShellTest, CompactMoreOpensAllModulesAndKeepsTheIndex) {

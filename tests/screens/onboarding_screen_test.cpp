@@ -162,7 +162,7 @@ TEST_F(OnboardingTest, NamesAndGstinAreCapitalisedAsTyped) {
 
 namespace {
 
-TEST_F(OnboardingTest, BusinessTypeListShowsEveryEntry) {
+TEST_F(OnboardingTest, BusinessTypePopupShowsEveryEntry) {
     auto* type = screen->findChild<QComboBox*>(QStringLiteral("businessType"));
     ASSERT_NE(type, nullptr);
     type->setCurrentIndex(0);

@@ -151,7 +151,7 @@ TEST(CloudSession, ANewOnlineOrderGivesTheNoticeAndAPull) {
     ASSERT_FALSE(one.signIn(a));
     ASSERT_TRUE(waitUntil([&] { return one.cloud->isRealtimeJoined(); }));
     QStringList notices;
-    one->setOnNotice([&](const QString& text) { notices << text; });
+    one->setOnNotice([&](const QString& text, const QString&) { notices << text; });
     const QString slug = one.cloud->storeSlugFor(*one->activeFirm());
     OnlineOrder order;
     order.id = "ord_meera";

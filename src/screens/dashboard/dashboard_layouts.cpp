@@ -2,12 +2,27 @@
 
 #include <QWidget>
 
+#include <utility>
+
 #include "screens/dashboard/dashboard_model.h"
 
 namespace {
 int heightAt(QLayoutItem* item, int width) {
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
+
+QLayoutItem* replaceIn(QList<QLayoutItem*>& items, int index, QLayoutItem* item) {
+    if (!item || index < 0 || index >= items.size()) return nullptr;
+    return std::exchange(items[index], item);
+}
+
+// The item of `from` among this layout's own items (not those of nested layouts).
+int indexOfWidget(const QList<QLayoutItem*>& items, const QWidget* from) {
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->widget() == from) return i;
+    return -1;
+}
+
 }  // namespace
 
 // ---- KpiGridLayout
@@ -22,6 +37,17 @@ void KpiGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
 QLayoutItem* KpiGridLayout::itemAt(int index) const { return items_.value(index); }
 QLayoutItem* KpiGridLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+}
+QLayoutItem* KpiGridLayout::replaceAt(int index, QLayoutItem* item) { return replaceIn(items_, index, item); }
+QLayoutItem* KpiGridLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChildOptions) {
+    const int index = from && to && from != to ? indexOfWidget(items_, from) : -1;
+    if (index < 0) return nullptr;
+    addChildWidget(to);
+    auto* item = new QWidgetItem(to);
+    item->setAlignment(items_[index]->alignment());
+    QLayoutItem* old = replaceAt(index, item);
+    invalidate();
+    return old;
 }
 
 int KpiGridLayout::heightForWidth(int width) const { return place(QRect(0, 0, width, 0), false); }
@@ -69,6 +95,17 @@ void PairLayout::addItem(QLayoutItem* item) { items_.append(item); }
 QLayoutItem* PairLayout::itemAt(int index) const { return items_.value(index); }
 QLayoutItem* PairLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+}
+QLayoutItem* PairLayout::replaceAt(int index, QLayoutItem* item) { return replaceIn(items_, index, item); }
+QLayoutItem* PairLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChildOptions) {
+    const int index = from && to && from != to ? indexOfWidget(items_, from) : -1;
+    if (index < 0) return nullptr;
+    addChildWidget(to);
+    auto* item = new QWidgetItem(to);
+    item->setAlignment(items_[index]->alignment());
+    QLayoutItem* old = replaceAt(index, item);
+    invalidate();
+    return old;
 }
 
 int PairLayout::heightForWidth(int width) const { return place(QRect(0, 0, width, 0), false); }

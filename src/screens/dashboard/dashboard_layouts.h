@@ -12,6 +12,11 @@ public:
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
+    // Puts item in index's place and hands back the item that was there (null when none was).
+    QLayoutItem* replaceAt(int index, QLayoutItem* item);
+    // QLayout's own version places nothing for a layout of ours; this keeps the place.
+    QLayoutItem* replaceWidget(QWidget* from, QWidget* to,
+                               Qt::FindChildOptions options = Qt::FindChildrenRecursively) override;
     int count() const override { return int(items_.size()); }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
@@ -35,6 +40,11 @@ public:
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
+    // Puts item in index's place and hands back the item that was there (null when none was).
+    QLayoutItem* replaceAt(int index, QLayoutItem* item);
+    // QLayout's own version places nothing for a layout of ours; this keeps the place.
+    QLayoutItem* replaceWidget(QWidget* from, QWidget* to,
+                               Qt::FindChildOptions options = Qt::FindChildrenRecursively) override;
     int count() const override { return int(items_.size()); }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }

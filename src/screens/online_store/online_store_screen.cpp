@@ -1,5 +1,8 @@
 #include "screens/online_store/online_store_screen.h"
 
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -493,6 +496,9 @@ QWidget* OnlineStoreScreen::buildPreview() {
     grid_->setModel(catalogue_);
     cells_ = new CatalogueDelegate(grid_);
     grid_->setItemDelegate(cells_);
+    // The cells follow the grid's own width: the screen's width is known before the grid's, so the
+    // first layout would otherwise draw one wide card per row.
+    grid_->viewport()->installEventFilter(this);
     connect(cells_, &CatalogueDelegate::changeQty, this, [this](int row, int delta) {
         if (row >= 0 && row < catalogue_->rowCount()) changeQty(catalogue_->item(row).id, delta);
     });
@@ -607,6 +613,35 @@ QWidget* OnlineStoreScreen::buildCard() {
 
 void OnlineStoreScreen::showTab(Tab tab) { tabs_->setCurrentIndex(int(tab)); }
 
+void OnlineStoreScreen::showOrder(const QString& orderId) {
+    showTab(OrdersTab);
+    wantedOrder_ = orderId;
+    selectWantedOrder();
+}
+
+void OnlineStoreScreen::selectWantedOrder() {
+    if (wantedOrder_.isEmpty()) return;
+    for (int row = 0; row < orders_->rowCount(); ++row) {
+        if (orders_->row(row).id != wantedOrder_) continue;
+        const QModelIndex index = orders_->index(row, 0);
+        ordersList_->setCurrentIndex(index);
+        ordersList_->scrollTo(index);
+        wantedOrder_.clear();
+        return;
+    }
+    // Not in the books yet: the pull that follows the notice brings it, and update() comes back here.
+}
+
+QString OnlineStoreScreen::currentOrderId() const {
+    const QModelIndex index = ordersList_->currentIndex();
+    return index.isValid() && index.row() < orders_->rowCount() ? orders_->row(index.row()).id : QString();
+}
+
+bool OnlineStoreScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (grid_ && watched == grid_->viewport() && event->type() == QEvent::Resize) updateGrid();
+    return QWidget::eventFilter(watched, event);
+}
+
 void OnlineStoreScreen::setCategory(const QString& category) {
     category_ = category;
     update();
@@ -649,6 +684,7 @@ void OnlineStoreScreen::update() {
 
     ordersStack_->setCurrentIndex(store_.onlineOrders().empty() ? 1 : 0);
     ordersList_->viewport()->update();  // the buttons follow the permission and a running conversion
+    selectWantedOrder();
     updateCard();
     (void)firm;
 }
@@ -672,7 +708,10 @@ void OnlineStoreScreen::updateChips() {
 void OnlineStoreScreen::updateGrid() {
     const int width = grid_->viewport()->width();
     const int columns = width >= 1000 ? 4 : width >= 650 ? 2 : 1;
-    const int cellWidth = std::max(160, width / columns - cellSpacing);
+    // The list view keeps room for its scroll bar while it lays the cells out, so the columns share
+    // the width without it.
+    const int room = width - grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_->verticalScrollBar()) - 4;
+    const int cellWidth = std::max(160, room / columns - cellSpacing);
     const QSize cell(cellWidth, int(cellWidth / cellAspect));
     if (cells_) cells_->setCellSize(cell);
     grid_->setSpacing(0);

@@ -137,9 +137,13 @@ public:
     void convertOrder(const OnlineOrder& order);
     void showTab(Tab tab);
     OrderCardList* orderList() const { return ordersList_; }
+    // Opens the orders tab with the order of `orderId` selected, as soon as it is in the books.
+    void showOrder(const QString& orderId);
+    QString currentOrderId() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -151,6 +155,7 @@ private:
     void updateGrid();
     void updateCard();
     void convertRow(int row);
+    void selectWantedOrder();
     OnlineStoreBooks::Items allItems() const;
 
     AppStore& store_;
@@ -158,6 +163,7 @@ private:
     QString category_ = OnlineStoreBooks::allCategories;
     std::vector<OnlineStoreBooks::CartEntry> cart_;
     bool converting_ = false;
+    QString wantedOrder_;
 
     QPushButton* publishButton_ = nullptr;
     QPushButton* browseButton_ = nullptr;

@@ -20,6 +20,7 @@
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/flow_layout.h"
 #include "widgets/app_icon.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
@@ -59,6 +60,7 @@ PartiesScreen::PartiesScreen(AppStore& store, QWidget* parent) : QWidget(parent)
     connect(&store_, &AppStore::changed, this, &PartiesScreen::refresh);
     refresh();
     applyWidth(width());
+    fitSearchRow(twoPanes_ ? listColumnWidth : width());
 }
 
 PartiesScreen::~PartiesScreen() = default;
@@ -70,7 +72,10 @@ QWidget* PartiesScreen::buildListColumn() {
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(10);
 
-    auto* top = new QHBoxLayout;
+    // Search and "Add Party" side by side while the search's whole hint fits beside the button,
+    // else one above the other.
+    auto* top = new QBoxLayout(QBoxLayout::LeftToRight);
+    topRow_ = top;
     top->setSpacing(10);
     search_ = new QLineEdit(column);
     search_->setObjectName(QStringLiteral("partiesSearch"));
@@ -93,16 +98,11 @@ QWidget* PartiesScreen::buildListColumn() {
     top->addWidget(add_);
     layout->addLayout(top);
 
-    auto* chipScroll = new QScrollArea(column);
-    chipScroll->setObjectName(QStringLiteral("partiesSegments"));
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    chipScroll->setWidgetResizable(true);
-    auto* chipRow = new QWidget(chipScroll);
-    auto* chipLine = new QHBoxLayout(chipRow);
+    // The segment chips wrap onto a second line rather than run off the column's edge.
+    auto* chipRow = new QWidget(column);
+    chipRow->setObjectName(QStringLiteral("partiesSegments"));
+    auto* chipLine = new FlowLayout(chipRow, 8, 8);
     chipLine->setContentsMargins(0, 0, 0, 0);
-    chipLine->setSpacing(8);
     chips_ = new QButtonGroup(chipRow);
     chips_->setExclusive(true);
     for (PartySegment segment : allPartySegments) {
@@ -115,13 +115,8 @@ QWidget* PartiesScreen::buildListColumn() {
         chips_->addButton(chip, int(segment));
         chipLine->addWidget(chip);
     }
-    chipLine->addStretch(1);
-    chipScroll->setWidget(chipRow);
-    chipScroll->setFixedHeight(chipRow->sizeHint().height() + 14);
-    chipScroll->viewport()->setAutoFillBackground(false);
-    chipRow->setAutoFillBackground(false);
     connect(chips_, &QButtonGroup::idClicked, this, [this](int id) { setSegment(PartySegment(id)); });
-    layout->addWidget(chipScroll);
+    layout->addWidget(chipRow);
 
     listStack_ = new QStackedWidget(column);
     list_ = new PartyListView(listStack_);
@@ -187,6 +182,16 @@ QWidget* PartiesScreen::buildPartyPage() {
 void PartiesScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyWidth(event->size().width());
+    fitSearchRow(twoPanes_ ? listColumnWidth : event->size().width());
+}
+
+void PartiesScreen::fitSearchRow(int columnWidth) {
+    // The hint, the field's padding and borders, and the search icon and clear button at its sides.
+    const int searchNeeds = search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 2 * 14 + 2 + 2 * 32;
+    const QMargins margins = listColumn_->layout()->contentsMargins();
+    const int room = columnWidth - margins.left() - margins.right();
+    const bool beside = room >= searchNeeds + topRow_->spacing() + add_->sizeHint().width();
+    topRow_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void PartiesScreen::applyWidth(int width) {

@@ -13,6 +13,7 @@ class PartyListTable;
 class PartyListView;
 class PartyRowDelegate;
 class PaneDivider;
+class QBoxLayout;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitSearchRow(int columnWidth);
     QWidget* buildListColumn();
     QWidget* buildPartyPage();
     void applyWidth(int width);
@@ -78,6 +80,7 @@ private:
     QLineEdit* search_ = nullptr;
     QPushButton* add_ = nullptr;
     QButtonGroup* chips_ = nullptr;
+    QBoxLayout* topRow_ = nullptr;
     QStackedWidget* listStack_ = nullptr;
     PartyListView* list_ = nullptr;
     PartyRowDelegate* rowDelegate_ = nullptr;

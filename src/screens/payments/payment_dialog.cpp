@@ -2,7 +2,6 @@
 #include "screens/entry_points.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +22,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "utils/app_formatters.h"
+#include "widgets/date_field.h"
 #include "widgets/app_icon.h"
 #include "widgets/message_bar.h"
 
@@ -343,11 +343,10 @@ void PaymentDialog::build() {
     amountHint_->setWordWrap(true);
     amountColumn->addWidget(amountHint_);
     row1->addLayout(amountColumn, 1);
-    date_ = new QDateEdit(model_->date.date(), body_);
+    // The themed date field, as in the editor: it reads as a text field and opens a calendar.
+    date_ = new DateField(model_->date.date(), body_);
     date_->setObjectName(QStringLiteral("dateField"));
     date_->setAccessibleName(QStringLiteral("Date"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
     date_->setDateRange(QDate(2020, 1, 1), QDate(2030, 1, 1));
     auto* dateColumn = fieldColumn(fieldLabel(QStringLiteral("Date"), body_), date_);
     dateColumn->addStretch();
@@ -467,7 +466,7 @@ void PaymentDialog::build() {
         model_->amountText = text;
         redraw();
     });
-    connect(date_, &QDateEdit::userDateChanged, this, [this](QDate d) {
+    connect(date_, &DateField::datePicked, this, [this](const QDate& d) {
         model_->date = DateTime::local(d.year(), d.month(), d.day());
     });
     connect(mode_, &QComboBox::currentTextChanged, this, [this](const QString& mode) {

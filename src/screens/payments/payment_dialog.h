@@ -10,7 +10,7 @@
 
 class AppStore;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -99,7 +99,7 @@ private:
     QLabel* balance_ = nullptr;
     QLineEdit* amount_ = nullptr;
     QLabel* amountHint_ = nullptr;
-    QDateEdit* date_ = nullptr;
+    DateField* date_ = nullptr;
     QComboBox* mode_ = nullptr;
     QWidget* bankBox_ = nullptr;
     QComboBox* bank_ = nullptr;

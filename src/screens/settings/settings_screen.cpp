@@ -79,7 +79,8 @@ SettingsScreen::SettingsScreen(AppStore& store, QWidget* parent) : QWidget(paren
 
     // Header: title and badge, the last sync, the theme button.
     auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
+    auto* headerRow = new QBoxLayout(QBoxLayout::LeftToRight, header);
+    headerRow_ = headerRow;
     headerRow->setContentsMargins(16, 14, 16, 6);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -90,6 +91,7 @@ SettingsScreen::SettingsScreen(AppStore& store, QWidget* parent) : QWidget(paren
     auto* title = new QLabel(QStringLiteral("Settings, Pro Features & Sync"), header);
     title->setObjectName(QStringLiteral("settingsTitle"));
     title->setFont(AppTheme::font(20, 800));
+    title->setWordWrap(true);
     auto* badge = new ProBadge(QStringLiteral("ALL PAID FEATURES ACTIVE"), header);
     badge->setObjectName(QStringLiteral("paidBadge"));
     titleRow->addWidget(title);
@@ -105,7 +107,7 @@ SettingsScreen::SettingsScreen(AppStore& store, QWidget* parent) : QWidget(paren
     themeButton_->setCursor(Qt::PointingHandCursor);
     connect(themeButton_, &QPushButton::clicked, this, [this] { store_.toggleThemeMode(); });
     headerRow->addLayout(titles, 1);
-    headerRow->addWidget(themeButton_, 0, Qt::AlignTop);
+    headerRow->addWidget(themeButton_, 0, Qt::AlignTop | Qt::AlignLeft);
     outer->addWidget(header);
 
     // The tab bar: one chip per tab, wrapping on a narrow screen.
@@ -158,15 +160,16 @@ bool SettingsScreen::tabOffered(SettingsTab tab) const { return !tabs_[std::size
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // On a narrow screen the theme button goes under the titles and keeps its words.
+    headerRow_->setDirection(width() > 0 && width() < narrowHeaderWidth ? QBoxLayout::TopToBottom
+                                                                        : QBoxLayout::LeftToRight);
     applyThemeButton();
 }
 
 void SettingsScreen::applyThemeButton() {
     const bool dark = AppPalette::isDark(this) || store_.settings().themeMode == QStringLiteral("dark");
     const QString text = dark ? QStringLiteral("Light Mode") : QStringLiteral("Dark Mode");
-    // On a phone the button keeps its icon and says its text as a tooltip.
-    const bool narrow = width() > 0 && width() < 560;
-    themeButton_->setText(narrow ? QString() : text);
+    themeButton_->setText(text);
     themeButton_->setToolTip(text);
     themeButton_->setAccessibleName(text);
     themeButton_->setIcon(AppIcons::icon(dark ? AppIcon::Sun : AppIcon::Moon, AppPalette::primaryAccent(this), 18));
@@ -383,18 +386,3 @@ QWidget* SettingsScreen::buildFeaturesTab() {
     return scroll;
 }
 
-// ---- Sync, Backup & Data ----
-
-QWidget* SettingsScreen::buildDataTab() {
-    QVBoxLayout* column = nullptr;
-    auto* scroll = scrollingColumn(this, column);
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->addWidget(new SectionHeader(QStringLiteral("Sync, Backup & Data"),
-                                      QStringLiteral("This section is not available yet."), nullptr, body));
-    body->setObjectName(QStringLiteral("dataPlaceholder"));
-    column->addWidget(new PremiumCard(body));
-    column->addStretch(1);
-    return scroll;
-}

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QBoxLayout;
 class QButtonGroup;
 class QVBoxLayout;
 
@@ -24,6 +25,8 @@ class SettingsScreen : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsScreen(AppStore& store, QWidget* parent = nullptr);
+    // Below this width the theme button stands under the titles.
+    static constexpr int narrowHeaderWidth = 560;
 
     // Shows the tab when the active member may see it.
     void showTab(SettingsTab tab);
@@ -50,11 +53,11 @@ private:
     QWidget* buildProfileTab();
     QWidget* buildFeaturesTab();
     QWidget* buildStaffTab();
-    QWidget* buildDataTab();
 
     AppStore& store_;
     QLabel* lastSynced_ = nullptr;
     QPushButton* themeButton_ = nullptr;
+    QBoxLayout* headerRow_ = nullptr;
     std::array<QPushButton*, 4> tabs_{};
     QButtonGroup* tabGroup_ = nullptr;
     QStackedWidget* stack_ = nullptr;

@@ -82,8 +82,7 @@ SupabaseSyncCard::SupabaseSyncCard(AppStore& appStore, QWidget* parent) : QWidge
     restore_ = button(QStringLiteral("Restore from Cloud"), "restoreCloudButton", "outlined", this);
     slug_ = button(QString(), "copySlugButton", "outlined", this);
     signOut_ = button(QStringLiteral("Sign Out"), "signOutButton", "text", this);
-    delete_ = button(QStringLiteral("Delete Account"), "deleteAccountButton", "outlined", this);
-    delete_->setProperty("tone", "error");
+    delete_ = button(QStringLiteral("Delete Account"), "deleteAccountButton", "dangerOutlined", this);
     for (auto* b : {signIn_, signUp_, push_, restore_, slug_, signOut_, delete_}) buttons->addWidget(b);
     column->addLayout(buttons);
 
@@ -174,8 +173,7 @@ void SupabaseSyncCard::confirmDeleteAccount() {
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), "cancelButton", "text", &ask);
-    auto* confirm = button(QStringLiteral("Delete Account"), "confirmDeleteButton", "filled", &ask);
-    confirm->setProperty("tone", "error");
+    auto* confirm = button(QStringLiteral("Delete Account"), "confirmDeleteButton", "danger", &ask);
     confirm->setEnabled(false);
     actions->addWidget(cancel);
     actions->addWidget(confirm);

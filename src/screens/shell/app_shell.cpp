@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "screens/entry_points.h"
+#include "screens/online_store/online_store_screen.h"
 #include "screens/shell/global_search_dialog.h"
 #include "screens/shell/resume_watcher.h"
 #include "screens/shell/shell_cloud.h"
@@ -94,8 +95,8 @@ AppShell::AppShell(AppStore& store, QWidget* parent) : QWidget(parent), store_(s
     bind(QKeySequence(Qt::Key_F3), [this] { newSaleInvoice(); });
 
     QPointer<AppShell> self(this);
-    store_.setOnNotice([self](const QString& text) {
-        if (self) self->showNewOrderNotice(text);
+    store_.setOnNotice([self](const QString& text, const QString& orderId) {
+        if (self) self->showNewOrderNotice(text, orderId);
     });
 
     connect(&store_, &AppStore::changed, this, &AppShell::refresh);
@@ -220,9 +221,15 @@ void AppShell::runSync() {
     });
 }
 
-void AppShell::showNewOrderNotice(const QString& text) {
+void AppShell::showNewOrderNotice(const QString& text, const QString& orderId) {
     QPointer<AppShell> self(this);
-    MessageBar::showNotice(this, text, noticeGreen, QStringLiteral("View Order"), [self] {
-        if (self) self->store_.setNavIndex(navIndexOf(ModuleId::OnlineStore));
+    MessageBar::showNotice(this, text, noticeGreen, QStringLiteral("View Order"), [self, orderId] {
+        if (!self) return;
+        self->store_.setNavIndex(navIndexOf(ModuleId::OnlineStore));
+        // The online store opens on its orders, with this order selected.
+        auto* store = qobject_cast<OnlineStoreScreen*>(self->module_);
+        if (!store && self->module_) store = self->module_->findChild<OnlineStoreScreen*>();
+        if (store && !orderId.isEmpty()) store->showOrder(orderId);
+        else if (store) store->showTab(OnlineStoreScreen::OrdersTab);
     });
 }

@@ -43,7 +43,8 @@ public:
     void openFirmMenu();
     void openAddFirmDialog();
     void runSync();
-    void showNewOrderNotice(const QString& text);
+    // The notice of a new online order; "View Order" opens the order of `orderId`.
+    void showNewOrderNotice(const QString& text, const QString& orderId = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -13,6 +14,7 @@
 #include "dashboard_fixture.h"
 #include "screens/dashboard/dashboard_banner.h"
 #include "screens/dashboard/dashboard_lists.h"
+#include "screens/dashboard/dashboard_model.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/entry_points.h"
 #include "screens/screen_test_store.h"
@@ -142,6 +144,66 @@ TEST_F(DashboardScreenTest, ChipsChangeOnlyTheSalesAndProfitCards) {
     // A second tap on the chosen chip keeps it chosen.
     QTest::mouseClick(s->periodChip(Period::Today), Qt::LeftButton);
     EXPECT_TRUE(s->periodChip(Period::Today)->isChecked());
+}
+
+namespace {
+// Every shown key-figure card sits in the grid in its own cell, in order, inside the grid and the
+// page, and no other card is left lying about in the grid.
+void expectCardsInTheirPlaces(DashboardScreen& s, const char* when) {
+    SCOPED_TRACE(when);
+    auto* grid = s.findChild<QWidget*>(QStringLiteral("kpiGrid"));
+    ASSERT_TRUE(grid);
+    const int width = grid->width();
+    const int columns = DashboardLayout::kpiColumns(width);
+    const int cardWidth = DashboardLayout::kpiCardWidth(width);
+    std::vector<GlassKpiCard*> shown;
+    for (GlassKpiCard* card : s.kpiCards())
+        if (card && card->isVisible()) shown.push_back(card);
+    ASSERT_GE(shown.size(), 5u);
+    int rowTop = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        GlassKpiCard* card = shown[k];
+        SCOPED_TRACE(card->title().toStdString());
+        EXPECT_EQ(card->parentWidget(), grid);
+        EXPECT_GE(grid->layout()->indexOf(card), 0);
+        const QRect r = card->geometry();
+        const int column = int(k) % columns;
+        if (column == 0 && k > 0) {
+            EXPECT_GT(r.top(), rowTop);
+            rowTop = r.top();
+        } else if (k > 0) {
+            EXPECT_EQ(r.top(), rowTop);
+        }
+        EXPECT_EQ(r.left(), column * (cardWidth + DashboardLayout::kpiSpacing));
+        EXPECT_EQ(r.width(), cardWidth);
+        EXPECT_GT(r.height(), 0);
+        EXPECT_TRUE(grid->rect().contains(r));
+        const QRect onPage(card->mapTo(s.page(), QPoint(0, 0)), r.size());
+        EXPECT_TRUE(s.page()->rect().contains(onPage));
+    }
+    for (auto* card : grid->findChildren<GlassKpiCard*>(Qt::FindDirectChildrenOnly))
+        if (card->isVisible()) EXPECT_NE(std::find(shown.begin(), shown.end(), card), shown.end()) << "stray card";
+}
+}  // namespace
+
+TEST_F(DashboardScreenTest, CardsKeepTheirPlacesAfterAChipTapAndASave) {
+    for (int width : {1400, 900, 420}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(store->importBackupJson(dashboard_fixture::books()));
+        auto s = screen();
+        s->resize(width, 900);
+        settle();
+        expectCardsInTheirPlaces(*s, "at first");
+        for (Period p : {Period::Today, Period::Last7Days, Period::AllTime, Period::ThisMonth}) {
+            QTest::mouseClick(s->periodChip(p), Qt::LeftButton);
+            settle();
+            expectCardsInTheirPlaces(*s, "after a chip tap");
+        }
+        store->saveDocument(dashboard_fixture::doc("inv-900", DocType::saleInvoice, "", "Walk-in Customer", 2500, 2500,
+                                                   "Cash", dashboard_fixture::now()));
+        settle();
+        expectCardsInTheirPlaces(*s, "after a save");
+    }
 }
 
 TEST_F(DashboardScreenTest, QuickActionsOpenTheirScreens) {

@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, EditorPictures,
 
 }  // namespace
 
-TEST(CreateDocumentScreen, TheGstRateListShowsTwentyEightPercentWithoutAScroll) {
+TEST(CreateDocumentScreen, TheGstRatePopupShowsTwentyEightPercentWithoutAScroll) {
     FakeEditorBackend store;
     auto item = makeItem("i1", "Notebook", 90, 5);
     store.itemList = {item};

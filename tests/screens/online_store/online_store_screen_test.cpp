@@ -492,3 +492,54 @@ TEST_F(OnlineStoreScreenTest, Pictures) {
         }
     }
 }
+
+namespace {
+// Records, at the catalogue grid's first paint, how many cards its first row holds.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QListView* grid) : grid_(grid) { grid->viewport()->installEventFilter(this); }
+    int cardsInFirstRow = -1;
+    int viewportWidth = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && cardsInFirstRow < 0) {
+            viewportWidth = grid_->viewport()->width();
+            const int top = grid_->visualRect(grid_->model()->index(0, 0)).top();
+            cardsInFirstRow = 0;
+            for (int row = 0; row < grid_->model()->rowCount(); ++row)
+                if (grid_->visualRect(grid_->model()->index(row, 0)).top() == top) ++cardsInFirstRow;
+        }
+        return false;
+    }
+
+private:
+    QListView* grid_;
+};
+}  // namespace
+
+// From its very first paint the storefront preview lays its cards out for the width it has: four
+// a row on a wide screen, two on a middling one, never one stretched card per row.
+TEST_F(OnlineStoreScreenTest, ThePreviewDrawsItsColumnsFromTheFirstPaint) {
+    seedItems();
+    store->saveItem(itemOf("it_ink", "Ink Bottle", 40, "Stationery"));
+    store->saveItem(itemOf("it_bag", "School Bag", 640, "Bags"));
+    for (const auto& [width, columns] : std::initializer_list<std::pair<int, int>>{{1400, 4}, {900, 2}, {420, 1}}) {
+        SCOPED_TRACE(width);
+        auto s = std::make_unique<OnlineStoreScreen>(*store);
+        AppTheme::applyTo(s.get(), AppTheme::light());
+        auto* grid = s->findChild<QListView*>("catalogGrid");
+        ASSERT_TRUE(grid);
+        FirstPaint first(grid);
+        s->resize(width, 760);
+        s->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.cardsInFirstRow >= 0; }, 2000));
+        EXPECT_EQ(first.cardsInFirstRow, columns) << "viewport " << first.viewportWidth << " grid " << grid->gridSize().width()
+                                                  << " spacing " << grid->spacing() << " now " << grid->viewport()->width();
+        // Every card of the first row stands inside the viewport.
+        for (int row = 0; row < columns; ++row) {
+            const QRect r = grid->visualRect(grid->model()->index(row, 0));
+            EXPECT_TRUE(grid->viewport()->rect().contains(r)) << row;
+        }
+    }
+}

@@ -3,6 +3,9 @@
 // dialog in the shell at each width in both themes (build/gallery/screens/parties_*.png).
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QToolButton>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -445,3 +448,54 @@ INSTANTIATE_TEST_SUITE_P(Widths, PartiesPictures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+// The room a line edit leaves for its text: between its leading icon and its trailing buttons.
+int textRoom(QLineEdit* edit) {
+    int left = 0, right = edit->width();
+    for (auto* b : edit->findChildren<QToolButton*>()) {
+        const QRect g = b->geometry();
+        if (g.center().x() < edit->width() / 2) left = std::max(left, g.right() + 1);
+        else right = std::min(right, g.left());
+    }
+    return right - left;
+}
+}  // namespace
+
+// At every common width each segment chip stands whole inside the list column (they wrap), and
+// the search field leaves room for its whole hint.
+TEST_F(PartiesScreenTest, ChipsAndTheSearchHintFitAtCommonWidths) {
+    for (int width : {360, 390, 420, 520, 640, 760, 899, 900, 1100, 1400}) {
+        SCOPED_TRACE(width);
+        host = std::make_unique<QWidget>();
+        AppTheme::applyTo(host.get(), AppTheme::light());
+        auto* screen = openScreen(width);
+        auto* column = named<QWidget>(screen, QStringLiteral("partiesListColumn"));
+        ASSERT_TRUE(column && column->isVisible());
+        const QRect columnRect(column->mapTo(screen, QPoint(0, 0)), column->size());
+        EXPECT_TRUE(screen->rect().contains(columnRect));
+        QList<QRect> placed;
+        for (PartySegment segment : allPartySegments) {
+            auto* chip = named<QPushButton>(screen, QStringLiteral("partiesSegment%1").arg(int(segment)));
+            ASSERT_TRUE(chip);
+            SCOPED_TRACE(chip->text().toStdString());
+            EXPECT_TRUE(chip->isVisible());
+            EXPECT_GE(chip->width(), chip->sizeHint().width());
+            const QRect r(chip->mapTo(column, QPoint(0, 0)), chip->size());
+            EXPECT_TRUE(column->rect().contains(r)) << r.x() << "+" << r.width() << " in " << column->width();
+            // Nothing in between hides it: the chip's own rectangle is what the column shows of it.
+            EXPECT_EQ(chip->visibleRegion().boundingRect(), chip->rect());
+            for (const QRect& other : placed) EXPECT_FALSE(other.intersects(r));
+            placed << r;
+        }
+        auto* search = named<QLineEdit>(screen, QStringLiteral("partiesSearch"));
+        const QRect s(search->mapTo(column, QPoint(0, 0)), search->size());
+        EXPECT_TRUE(column->rect().contains(s));
+        EXPECT_GE(textRoom(search), search->fontMetrics().horizontalAdvance(search->placeholderText()))
+            << "the hint is cut: " << textRoom(search);
+        auto* add = button(screen, "partiesAdd");
+        const QRect a(add->mapTo(column, QPoint(0, 0)), add->size());
+        EXPECT_TRUE(column->rect().contains(a));
+        EXPECT_FALSE(a.intersects(s));
+    }
+}

@@ -2,6 +2,9 @@
 // (build/gallery/screens/payment_dialog_*.png).
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include "screens/entry_points.h"
 #include "screens/payments/payment_dialog.h"
+#include "widgets/date_field.h"
 #include "screens/shell/shell_sheets.h"
 #include "theme/app_theme.h"
 #include "screens/transaction_books.h"
@@ -237,3 +241,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The date reads as a text field, with no square spin or drop-down button beside it, and a date
+// picked in its calendar becomes the payment's date.
+TEST_F(PaymentDialogTest, TheDateIsAThemedFieldWithoutAStrayButton) {
+    EntryPoints::showPaymentDialog(window.get(), *store, "payment_in");
+    auto* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->findChildren<QAbstractSpinBox*>().isEmpty()) << "a spin box draws its own buttons";
+    auto* field = child<DateField>(dialog, "dateField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->property("themeRole").toString(), QStringLiteral("dateField"));
+    const QRect r(field->mapTo(dialog, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(dialog->rect().contains(r));
+    field->openPicker();
+    settle();
+    ASSERT_TRUE(field->picker());
+    const QDate picked = field->date().addDays(-3);
+    field->picker()->setSelectedDate(picked);
+    emit field->picker()->clicked(picked);
+    settle();
+    EXPECT_EQ(field->date(), picked);
+    EXPECT_EQ(dialog->model().date.date(), picked);
+}

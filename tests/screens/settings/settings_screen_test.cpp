@@ -428,3 +428,27 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsPictures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The theme button keeps its words at every width and stands whole inside the screen.
+TEST_F(SettingsScreenTest, ThemeButtonKeepsItsTextAtEveryWidth) {
+    for (const bool dark : {false, true}) {
+        if (dark) store->toggleThemeMode();
+        AppTheme::applyTo(host.get(), dark ? AppTheme::dark() : AppTheme::light());
+        for (const int width : {360, 420, 559, 560, 700, 900, 1400}) {
+            host->resize(width, 900);
+            screen->resize(host->size());
+            settle();
+            auto* button = child<QPushButton>(screen, "themeButton");
+            SCOPED_TRACE(width);
+            EXPECT_EQ(button->text(), dark ? QStringLiteral("Light Mode") : QStringLiteral("Dark Mode"));
+            EXPECT_TRUE(button->isVisible());
+            const QRect r(button->mapTo(screen, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "its words are cut";
+            auto* title = child<QLabel>(screen, "settingsTitle");
+            const QRect t(title->mapTo(screen, QPoint(0, 0)), title->size());
+            EXPECT_TRUE(screen->rect().contains(t));
+            EXPECT_FALSE(t.intersects(r)) << "the title runs under the button";
+        }
+    }
+}

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -11,6 +15,7 @@
 #include "screens/entry_points.h"
 #include "screens/settings/sync_backup_tab.h"
 #include "state/doubles/store_rig.h"
+#include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/status_pill.h"
 
@@ -93,6 +98,56 @@ TEST_F(SyncBackupTabTest, RestoreGoesThroughTheEntryPoint) {
     EntryPoints::handlers().restoreBackupFromFile = [&](QWidget*, AppStore&, bool fresh) { asked = !fresh; };
     QTest::mouseClick(find("restoreFileButton"), Qt::LeftButton);
     EXPECT_TRUE(asked);
+}
+
+namespace {
+int redness(const QImage& image) {
+    int n = 0;
+    const QColor red = AppPalette::danger(nullptr);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - red.red()) + std::abs(c.green() - red.green()) + std::abs(c.blue() - red.blue()) < 60) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// "Delete Account" is red on the card and in its confirmation, in both themes.
+TEST_F(SyncBackupTabTest, DeleteAccountIsRedOnTheCardAndInItsConfirmation) {
+    rig.cloud->initialized = true;
+    rig.cloud->user = CloudUser{"0123456789abcdef", "ravi@example.in"};
+    rig->pushAllToSupabase(false);
+    settle();
+    for (const bool dark : {false, true}) {
+        AppTheme::applyTo(host.get(), dark ? AppTheme::dark() : AppTheme::light());
+        settle();
+        QPushButton* onCard = find("deleteAccountButton");
+        ASSERT_TRUE(onCard && onCard->isVisible());
+        const QImage card = onCard->grab().toImage();
+        EXPECT_GT(redness(card), card.height() * 2) << "card, dark " << dark;
+        // Its outline is red all round the middle of its left side.
+        EXPECT_LT(std::abs(card.pixelColor(0, card.height() / 2).red() - AppPalette::danger(nullptr).red()), 30);
+        // The confirmation: its "Delete Account" is filled with the red once it may be pressed.
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            for (auto* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("deleteAccountDialog")) continue;
+                auto* field = w->findChild<QLineEdit*>(QStringLiteral("deleteConfirmField"));
+                auto* confirm = w->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton"));
+                if (!field || !confirm) continue;
+                field->setText(QStringLiteral("DELETE"));
+                settle();
+                const QImage shown = confirm->grab().toImage();
+                EXPECT_GT(redness(shown), shown.width() * shown.height() / 2) << "confirmation, dark " << dark;
+                looked = true;
+                static_cast<QDialog*>(w)->reject();
+            }
+        });
+        QTest::mouseClick(onCard, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(looked);
+    }
 }
 
 TEST_F(SyncBackupTabTest, ACloudRowThatCannotBeReadIsNamedOnTheCardAndTheBooksStay) {
