@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,15 @@ namespace Snapshot {
 // read never leaves a mixture of two data sets. Empty firms, staff and godowns lists get their
 // built-in record.
 DataSet readDataSet(const Json& snapshot);
-DataSet readDataSet(std::string_view snapshotText);
+// The text form checks every member, read or not, and reads each record as the books do; it
+// hands out the "exportedAt" time when asked (none when missing or not a date).
+DataSet readDataSet(std::string_view snapshotText, std::optional<DateTime>* exportedAt = nullptr);
 
 // The compact text, written record by record so that a large data set never exists as a whole
 // document tree in memory.
 std::string writeText(const DataSet& data, const DateTime& exportedAt);
+// The form of a backup file, indented by two spaces a level exactly as `toJson` dumped with an
+// indentation of 2, also written record by record.
+std::string writeIndentedText(const DataSet& data, const DateTime& exportedAt);
 Json toJson(const DataSet& data, const DateTime& exportedAt);
 }  // namespace Snapshot
