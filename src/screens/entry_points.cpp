@@ -47,7 +47,9 @@ Handlers standardHandlers() {
             before->setFocus(Qt::OtherFocusReason);
         }
     };
-    h.showAuthDialog = [](QWidget* context, AppStore& store) { SupabaseAuthDialog::show(context, store); };
+    h.showAuthDialog = [](QWidget* context, AppStore& store, bool startOnSignUp) {
+        SupabaseAuthDialog::show(context, store, startOnSignUp);
+    };
     h.restoreBackupFromFile = [](QWidget* context, AppStore& store, bool freshOnboarding) {
         BackupFileActions::restoreFromFile(context, store, freshOnboarding);
     };
@@ -98,7 +100,9 @@ void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppS
     handlers().showInvoicePreview(context, document, store);
 }
 
-void showAuthDialog(QWidget* context, AppStore& store) { handlers().showAuthDialog(context, store); }
+void showAuthDialog(QWidget* context, AppStore& store, bool startOnSignUp) {
+    handlers().showAuthDialog(context, store, startOnSignUp);
+}
 
 void restoreBackupFromFile(QWidget* context, AppStore& store, bool freshOnboarding) {
     handlers().restoreBackupFromFile(context, store, freshOnboarding);

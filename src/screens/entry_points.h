@@ -53,8 +53,8 @@ void showPaymentDialog(QWidget* context, AppStore& store, const PaymentRequest& 
 
 // The invoice preview of one document.
 void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppStore& store);
-// The cloud account dialog in sign-in mode.
-void showAuthDialog(QWidget* context, AppStore& store);
+// The cloud account dialog, in sign-in mode or, with `startOnSignUp`, in create-account mode.
+void showAuthDialog(QWidget* context, AppStore& store, bool startOnSignUp = false);
 // Picks a backup file, previews it and restores it; `freshOnboarding` from the onboarding screen.
 void restoreBackupFromFile(QWidget* context, AppStore& store, bool freshOnboarding);
 
@@ -66,7 +66,7 @@ struct Handlers {
     std::function<void(QWidget*, AppStore&, const EditorRequest&)> openDocumentEditor;
     std::function<void(QWidget*, AppStore&, const PaymentRequest&)> showPaymentDialog;
     std::function<void(QWidget*, const BusinessDocument&, AppStore&)> showInvoicePreview;
-    std::function<void(QWidget*, AppStore&)> showAuthDialog;
+    std::function<void(QWidget*, AppStore&, bool startOnSignUp)> showAuthDialog;
     std::function<void(QWidget*, AppStore&, bool)> restoreBackupFromFile;
     std::shared_ptr<HostServices> host;
 };

@@ -188,4 +188,16 @@ QStringList orderMismatches(const OnlineOrder& order, const QString& firmId, con
         found << QStringLiteral("The grand total %1 is not the subtotal plus the delivery fee.").arg(amountText(order.grandTotal));
     return found;
 }
+
+QString orderSummary(const OnlineOrder& order) {
+    return QString::number(order.items.size()) + QStringLiteral(" items • ") + AppFormatters::currency(order.grandTotal);
+}
+
+bool orderConvertible(const OnlineOrder& order) { return order.status != QLatin1String("converted"); }
+
+QString storefrontItemLine(const QString& category, double salePrice) {
+    const QString price = AppFormatters::currency(salePrice, false);
+    const QString trimmed = category.trimmed();
+    return trimmed.isEmpty() ? price : trimmed + QStringLiteral(" • ") + price;
+}
 }  // namespace OnlineStoreBooks

@@ -64,4 +64,12 @@ OnlineOrder liveOrder(const PublicStorefront& storefront, const std::vector<Cart
 // empty when the order may become a sale invoice. A public order is written by anyone, so every
 // line must name an item of `firmId` at its published rate and GST, and every amount must add up.
 QStringList orderMismatches(const OnlineOrder& order, const QString& firmId, const ItemLookup& itemById);
+
+// What the cards of the lists say.
+// Under an order's customer: "3 items • ₹1,234.50".
+QString orderSummary(const OnlineOrder& order);
+// Whether the order still offers its conversion into a sale invoice.
+bool orderConvertible(const OnlineOrder& order);
+// Under a live storefront item's name: "Books • ₹100", the price alone when it has no category.
+QString storefrontItemLine(const QString& category, double salePrice);
 }  // namespace OnlineStoreBooks

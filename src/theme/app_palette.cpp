@@ -44,6 +44,22 @@ QColor AppPalette::primaryAccent(const QWidget* context) { return colors(isDark(
 QColor AppPalette::brandRed(const QWidget* context) { return colors(isDark(context)).brandRed; }
 QColor AppPalette::danger(const QWidget*) { return argb(0xFFBE123C); }
 
+QColor AppPalette::cardTone(CardTone tone, const QWidget* context) {
+    quint32 value = 0;
+    switch (tone) {
+    case CardTone::MoneyIn: value = 0xFF047857; break;
+    case CardTone::MoneyOut: value = 0xFF0A847A; break;
+    case CardTone::DocKind: value = 0xFF0B2C54; break;
+    case CardTone::Irn: value = 0xFF5B34B8; break;
+    case CardTone::EWay: value = 0xFF0369A1; break;
+    }
+    const QColor c = argb(value);
+    if (!isDark(context)) return c;
+    // The pill tones are darker than the money tones and need the larger lift.
+    const bool money = tone == CardTone::MoneyIn || tone == CardTone::MoneyOut;
+    return c.lighter(money ? 170 : 220);
+}
+
 QList<BoxShadow> AppPalette::cardShadow(const QWidget* context) { return cardShadow(isDark(context)); }
 
 QList<BoxShadow> AppPalette::cardShadow(bool dark) {

@@ -47,6 +47,11 @@ public:
     // The red of negative amounts, overdue and to-pay figures (0xFFBE123C in both themes).
     static QColor danger(const QWidget* context);
 
+    // The fixed tones of list cards: money in and out on payment tiles, and the kind, IRN and
+    // e-way pills of document cards. Lifted on a dark surface so they stay readable.
+    enum class CardTone { MoneyIn, MoneyOut, DocKind, Irn, EWay };
+    static QColor cardTone(CardTone tone, const QWidget* context);
+
     // Always exactly one shadow; callers add none of their own.
     static QList<BoxShadow> cardShadow(const QWidget* context);
     static QList<BoxShadow> cardShadow(bool dark);

@@ -257,6 +257,8 @@ QString AppTheme::styleSheet(const ThemeData& t) {
                         "QMenu::item:selected { background: %4; }\n")
              .arg(css(p.surface), css(p.surfaceAlt), css(p.text), css(t.chip.selected), css(p.muted), css(p.border),
                   css(t.snackBar.background), css(t.snackBar.text));
+    // Lists of painted cards show the page between their cards.
+    s += QStringLiteral("QAbstractItemView[cardList=\"true\"] { background: transparent; }\n");
     // Scrolling areas show what they sit on, as the page background or a card.
     s += QStringLiteral("QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport,"
                         " QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }\n");

@@ -104,7 +104,7 @@ TEST_F(OnboardingTest, SkipEndsOnboardingWithTheCleanFirm) {
 TEST_F(OnboardingTest, SignInAndRestoreOpenTheirDialogs) {
     int signIns = 0;
     std::vector<bool> restores;
-    EntryPoints::handlers().showAuthDialog = [&](QWidget*, AppStore&) { ++signIns; };
+    EntryPoints::handlers().showAuthDialog = [&](QWidget*, AppStore&, bool) { ++signIns; };
     EntryPoints::handlers().restoreBackupFromFile = [&](QWidget*, AppStore&, bool fresh) { restores.push_back(fresh); };
     QTest::mouseClick(screen->signInButton(), Qt::LeftButton);
     QTest::mouseClick(screen->restoreButton(), Qt::LeftButton);

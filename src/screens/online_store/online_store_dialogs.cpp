@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,6 +17,8 @@
 #include "gst/gst_calculator.h"
 #include "screens/online_store/online_store_screen.h"
 #include "state/app_store.h"
+#include "theme/app_palette.h"
+#include "theme/app_theme.h"
 #include "utils/app_formatters.h"
 #include "utils/clock.h"
 #include "widgets/message_bar.h"
@@ -111,6 +115,93 @@ void TestCheckoutDialog::placeOrder() {
     accept();
 }
 
+// ---- Live storefront rows
+
+namespace {
+constexpr int rowPadH = 12, controlSize = 30, qtyWidth = 32;
+}
+
+QRect StorefrontRowDelegate::controlRect(const QRect& row, Control control) {
+    const QRect inner = row.adjusted(rowPadH, 0, -rowPadH, 0);
+    const int y = inner.top() + (rowHeight - controlSize) / 2;
+    const QRect plus(inner.right() + 1 - controlSize, y, controlSize, controlSize);
+    if (control == Control::Plus) return plus;
+    return QRect(plus.left() - qtyWidth - controlSize, y, controlSize, controlSize);
+}
+
+QSize StorefrontRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    const int width = view ? view->viewport()->width() : 480;
+    return {std::max(200, width), rowHeight};
+}
+
+void StorefrontRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const CatalogueModel*>(index.model());
+    if (!model) return;
+    const InventoryItem& item = model->item(index.row());
+    const double qty = index.data(CatalogueModel::QtyRole).toDouble();
+    const QWidget* w = option.widget;
+    const QRect row = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    // A divider under every row but the last.
+    if (index.row() + 1 < model->rowCount()) {
+        p->setPen(AppPalette::border(w));
+        p->drawLine(row.left() + rowPadH, row.bottom(), row.right() - rowPadH, row.bottom());
+    }
+    const QRect plus = controlRect(row, Control::Plus), minus = controlRect(row, Control::Minus);
+    const int textRight = (qty > 0 ? minus.left() : plus.left()) - 12;
+    const QRect text(row.left() + rowPadH, row.top(), std::max(0, textRight - row.left() - rowPadH), rowHeight);
+    QFont name = AppTheme::font(14, 600);
+    QFont line = AppTheme::font(12.5);
+    const QFontMetrics nm(name), lm(line);
+    const int top = text.top() + (rowHeight - nm.height() - 2 - lm.height()) / 2;
+    p->setFont(name);
+    p->setPen(AppPalette::text(w));
+    p->drawText(QRect(text.left(), top, text.width(), nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                nm.elidedText(item.name, Qt::ElideRight, text.width()));
+    p->setFont(line);
+    p->setPen(AppPalette::muted(w));
+    p->drawText(QRect(text.left(), top + nm.height() + 2, text.width(), lm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                lm.elidedText(storefrontItemLine(item.category, item.salePrice), Qt::ElideRight, text.width()));
+
+    // Round icon buttons in the accent; the quantity between them while the item is in the cart.
+    const QColor accent = AppPalette::primaryAccent(w);
+    auto roundButton = [&](const QRect& r, bool plusSign) {
+        p->setPen(QPen(AppPalette::withOpacity(accent, 0.6), 1.2));
+        p->setBrush(AppPalette::withOpacity(accent, 0.08));
+        p->drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+        p->setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = QRectF(r).center();
+        p->drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
+        if (plusSign) p->drawLine(QPointF(c.x(), c.y() - 6), QPointF(c.x(), c.y() + 6));
+    };
+    if (qty > 0) {
+        roundButton(minus, false);
+        p->setFont(AppTheme::tabular(AppTheme::font(14, 700)));
+        p->setPen(AppPalette::text(w));
+        p->drawText(QRect(minus.right() + 1, minus.top(), plus.left() - minus.right() - 1, minus.height()), Qt::AlignCenter,
+                    QString::number(qint64(qty)));
+    }
+    roundButton(plus, true);
+    p->restore();
+}
+
+bool StorefrontRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+        return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const double qty = index.data(CatalogueModel::QtyRole).toDouble();
+    int delta = 0;
+    if (controlRect(option.rect, Control::Plus).contains(at)) delta = 1;
+    else if (qty > 0 && controlRect(option.rect, Control::Minus).contains(at)) delta = -1;
+    if (delta == 0) return false;
+    if (type == QEvent::MouseButtonRelease) emit changeQty(index.row(), delta);
+    return true;
+}
+
 // ---- Live storefront
 
 LiveStorefrontDialog::LiveStorefrontDialog(AppStore& store, QWidget* parent) : QDialog(parent), store_(store) {
@@ -155,18 +246,16 @@ LiveStorefrontDialog::LiveStorefrontDialog(AppStore& store, QWidget* parent) : Q
     lbox->addWidget(heading_);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("storefrontItems"));
-    list_->setViewMode(QListView::IconMode);
-    list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setGridSize(QSize(480, 110));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     items_ = new CatalogueModel(list_);
     list_->setModel(items_);
-    auto* delegate = new CatalogueDelegate(list_);
-    delegate->setCellSize(QSize(468, 98));
+    auto* delegate = new StorefrontRowDelegate(list_);
     list_->setItemDelegate(delegate);
-    connect(delegate, &CatalogueDelegate::changeQty, this, [this](int row, int delta) {
+    connect(delegate, &StorefrontRowDelegate::changeQty, this, [this](int row, int delta) {
         if (row >= 0 && row < items_->rowCount()) changeQty(items_->item(row).id, delta);
     });
     lbox->addWidget(list_, 1);
@@ -260,6 +349,9 @@ void LiveStorefrontDialog::load() {
             if (!result.ok()) {
                 self->error_->setText(result.error->printed());
             } else if (!*result.value) {
+                // Nothing of the storefront before stays: an order could otherwise go to it.
+                self->storefront_.reset();
+                self->cart_.clear();
                 self->error_->setText(QStringLiteral("Store not published yet. Sign in and tap \"Publish Storefront Live\"."));
             } else {
                 self->storefront_ = **result.value;

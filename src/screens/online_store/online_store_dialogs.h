@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStyledItemDelegate>
 #include <optional>
 
 #include "models/public_storefront.h"
@@ -34,6 +35,26 @@ private:
     bool placing_ = false;
 };
 
+// Draws a live storefront item as a row: the name over "category • price", and at the right the
+// minus button and the quantity while the item is in the cart, then the plus button.
+class StorefrontRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum class Control { Minus, Plus };
+    static constexpr int rowHeight = 58;
+    static QRect controlRect(const QRect& row, Control control);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+signals:
+    void changeQty(int row, int delta);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
 // A published storefront loaded by slug from the backend, with a cart and a live customer order.
 class LiveStorefrontDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +64,8 @@ public:
     void placeLiveOrder();
     void changeQty(const QString& itemId, int delta);
     const std::optional<PublicStorefront>& storefront() const { return storefront_; }
+    const std::vector<OnlineStoreBooks::CartEntry>& cart() const { return cart_; }
+    QListView* itemList() const { return list_; }
     QString errorText() const;
 
 private:

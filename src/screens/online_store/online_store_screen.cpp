@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "screens/cash_bank/cash_bank_screen.h"
@@ -26,14 +25,14 @@
 #include "state/app_store.h"
 #include "state/permissions.h"
 #include "theme/app_palette.h"
+#include "theme/app_theme.h"
 #include "utils/app_formatters.h"
-#include "widgets/amount_delegate.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
-#include "widgets/status_pill_delegate.h"
+#include "widgets/status_pill.h"
 
 using namespace OnlineStoreBooks;
 
@@ -99,6 +98,22 @@ QRect CatalogueDelegate::controlRect(const QRect& cell, Control control) {
     return {};
 }
 
+QFont CatalogueDelegate::smallFont(const QFont& cellFont) {
+    QFont small = cellFont;
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    return small;
+}
+
+QRect CatalogueDelegate::categoryPillRect(const QRect& cell, const QString& category, const QFont& cellFont) {
+    const QString text = category.trimmed();
+    if (text.isEmpty()) return {};  // an item without a category shows no pill
+    const QRect inner = cell.adjusted(14, 12, -14, -12);
+    const QFont small = smallFont(cellFont);
+    const QFontMetrics sm(small);
+    const int textW = std::min(sm.horizontalAdvance(text), inner.width() / 2);
+    return QRect(inner.left(), inner.top(), textW + 16, sm.height() + 6);
+}
+
 void CatalogueDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const CatalogueModel*>(index.model());
     if (!model) return;
@@ -114,20 +129,22 @@ void CatalogueDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QRect inner = cell.adjusted(14, 12, -14, -12);
 
     // Category pill and code.
-    QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFont small = smallFont(option.font);
     p->setFont(small);
     const QFontMetrics sm(small);
-    const QString category = item.category.trimmed().isEmpty() ? QStringLiteral("General") : item.category.trimmed();
-    const QString pillText = sm.elidedText(category, Qt::ElideRight, inner.width() / 2);
-    const QRect pill(inner.left(), inner.top(), sm.horizontalAdvance(pillText) + 16, sm.height() + 6);
-    p->setPen(Qt::NoPen);
-    p->setBrush(AppPalette::withOpacity(AppPalette::primaryAccent(w), 0.14));
-    p->drawRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
-    p->setPen(AppPalette::primaryAccent(w));
-    p->drawText(pill, Qt::AlignCenter, pillText);
+    const QRect pill = categoryPillRect(cell, item.category, option.font);
+    if (!pill.isEmpty()) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(AppPalette::withOpacity(AppPalette::primaryAccent(w), 0.14));
+        p->drawRoundedRect(pill, pill.height() / 2.0, pill.height() / 2.0);
+        p->setPen(AppPalette::primaryAccent(w));
+        p->drawText(pill, Qt::AlignCenter, sm.elidedText(item.category.trimmed(), Qt::ElideRight, pill.width() - 16));
+    }
     p->setPen(AppPalette::muted(w));
-    const QRect code(pill.right() + 8, pill.top(), inner.right() - pill.right() - 8, pill.height());
+    // The code takes the pill's line; without a category it has the whole line.
+    const int pillLine = sm.height() + 6;
+    const int codeLeft = pill.isEmpty() ? inner.left() : pill.right() + 8;
+    const QRect code(codeLeft, inner.top(), inner.right() - codeLeft, pillLine);
     p->drawText(code, Qt::AlignRight | Qt::AlignVCenter, sm.elidedText(item.itemCode, Qt::ElideLeft, code.width()));
 
     // Name, two lines at most.
@@ -135,7 +152,7 @@ void CatalogueDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     bold.setBold(true);
     p->setFont(bold);
     const QFontMetrics bm(bold);
-    const QRect nameRect(inner.left(), pill.bottom() + 8, inner.width(), bm.lineSpacing() * 2);
+    const QRect nameRect(inner.left(), inner.top() + pillLine + 8, inner.width(), bm.lineSpacing() * 2);
     {
         QString first = item.name, second;
         const QStringList words = item.name.split(QLatin1Char(' '));
@@ -199,6 +216,161 @@ bool CatalogueDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QS
         emit changeQty(index.row(), -1);
     }
     return true;
+}
+
+// ---- Order cards
+
+namespace {
+constexpr int orderPadH = 16, orderPadV = 14, orderButtonH = 36;
+QFont orderNumberFont() { return AppTheme::font(15, 800); }
+QFont orderTextFont() { return AppTheme::font(13); }
+QFont orderSummaryFont() { return AppTheme::tabular(AppTheme::font(13.5, 700)); }
+QFont orderButtonFont() { return AppTheme::font(13, 600); }
+const QString convertLabel = QStringLiteral("Convert to Invoice");
+int orderButtonWidth() { return QFontMetrics(orderButtonFont()).horizontalAdvance(convertLabel) + 2 + 32; }
+int orderTextHeight() {
+    const int pillH = StatusPill::sizeFor({QStringLiteral("Pending"), Qt::black, AppIcon::None}, StatusPill::pillFont()).height();
+    return std::max(QFontMetrics(orderNumberFont()).height(), pillH) + 6 + QFontMetrics(orderTextFont()).height() + 4 +
+           QFontMetrics(orderSummaryFont()).height();
+}
+}  // namespace
+
+OrderCardDelegate::OrderCardDelegate(QListView* view, Lookup lookup, std::function<bool()> mayConvert)
+    : QStyledItemDelegate(view), view_(view), lookup_(std::move(lookup)), mayConvert_(std::move(mayConvert)) {}
+
+int OrderCardDelegate::cardHeight(int width) {
+    const int inner = width - 2 * orderPadH;
+    const int text = orderTextHeight();
+    if (inner >= wideFrom) return 2 * orderPadV + std::max(text, orderButtonH);
+    return 2 * orderPadV + text + 12 + orderButtonH;
+}
+
+OrderCardGeometry OrderCardDelegate::geometry(const QRect& rowRect, const OnlineOrder& order) const {
+    OrderCardGeometry g;
+    g.card = QRect(rowRect.left(), rowRect.top(), rowRect.width(), cardHeight(rowRect.width()));
+    const QRect inner = g.card.adjusted(orderPadH, orderPadV, -orderPadH, -orderPadV);
+    const bool wide = inner.width() >= wideFrom;
+    const int buttonW = std::min(orderButtonWidth(), inner.width());
+    const bool offered = orderConvertible(order);
+    if (offered) {
+        g.convert = wide ? QRect(inner.right() + 1 - buttonW, inner.top() + (inner.height() - orderButtonH) / 2, buttonW,
+                                 orderButtonH)
+                         : QRect(inner.left(), inner.bottom() + 1 - orderButtonH, buttonW, orderButtonH);
+    }
+    // Wide, the texts keep clear of the button's place on every card, so they line up.
+    const int textRight = wide ? inner.right() - orderButtonWidth() - 16 : inner.right();
+    const int textW = std::max(0, textRight - inner.left() + 1);
+    const StatusPillLook look = StatusPill::lookForDocStatus(order.status);
+    const QSize pill = StatusPill::sizeFor(look, StatusPill::pillFont());
+    const QFontMetrics numberFm(orderNumberFont());
+    const int firstH = std::max(numberFm.height(), pill.height());
+    const int numberW = std::min(numberFm.horizontalAdvance(order.orderNumber) + 2, std::max(0, textW - pill.width() - 10));
+    g.number = QRect(inner.left(), inner.top(), numberW, firstH);
+    g.pill = QRect(g.number.right() + 1 + 10, inner.top() + (firstH - pill.height()) / 2, std::min(pill.width(), textW), pill.height());
+    const int textH = QFontMetrics(orderTextFont()).height();
+    g.customer = QRect(inner.left(), inner.top() + firstH + 6, textW, textH);
+    g.summary = QRect(inner.left(), g.customer.bottom() + 1 + 4, textW, QFontMetrics(orderSummaryFont()).height());
+    return g;
+}
+
+QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const int width = std::max(240, view_->viewport()->width());
+    return {width, cardHeight(width) + gap};
+}
+
+void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const OnlineOrder* order = lookup_(index.row());
+    if (!order) return;
+    const auto g = geometry(option.rect, *order);
+    const QWidget* w = view_;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    p->setPen(QPen(focused ? AppPalette::primaryAccent(w) : AppPalette::border(w), focused ? 2 : 1));
+    p->setBrush(AppPalette::surface(w));
+    const qreal inset = focused ? 1 : 0.5;
+    p->drawRoundedRect(QRectF(g.card).adjusted(inset, inset, -inset, -inset), 14, 14);
+
+    auto elided = [p](const QRect& r, const QString& text) {
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, p->fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+    };
+    p->setFont(orderNumberFont());
+    p->setPen(AppPalette::text(w));
+    elided(g.number, order->orderNumber);
+    StatusPill::paint(*p, g.pill, StatusPill::lookForDocStatus(order->status), StatusPill::pillFont());
+    p->setFont(orderTextFont());
+    p->setPen(AppPalette::muted(w));
+    elided(g.customer, order->customerName + QStringLiteral(" • ") + order->customerPhone);
+    p->setFont(orderSummaryFont());
+    p->setPen(AppPalette::text(w));
+    elided(g.summary, orderSummary(*order));
+
+    if (!g.convert.isEmpty()) {
+        // The theme's filled button, dimmed while it cannot be pressed.
+        const bool enabled = mayConvert_();
+        p->setOpacity(enabled ? 1 : 0.45);
+        p->setPen(Qt::NoPen);
+        p->setBrush(AppPalette::brandRed(w));
+        p->drawRoundedRect(QRectF(g.convert), 10, 10);
+        p->setFont(orderButtonFont());
+        p->setPen(AppPalette::isDark(w) ? AppPalette::bg(w) : QColor(Qt::white));
+        p->drawText(g.convert, Qt::AlignCenter, convertLabel);
+        p->setOpacity(1);
+    }
+    p->restore();
+}
+
+bool OrderCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const OnlineOrder* order = lookup_(index.row());
+        if (order && mouse->button() == Qt::LeftButton && geometry(option.rect, *order).convert.contains(mouse->position().toPoint())) {
+            if (type == QEvent::MouseButtonRelease && mayConvert_()) emit convertPressed(index.row());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+OrderCardList::OrderCardList(OrderCardDelegate::Lookup lookup, std::function<bool()> mayConvert, QWidget* parent)
+    : QListView(parent), delegate_(new OrderCardDelegate(this, std::move(lookup), std::move(mayConvert))) {
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setProperty("cardList", true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+}
+
+OrderCardGeometry OrderCardList::geometryOf(int row) const {
+    const OnlineOrder* order = delegate_->orderAt(row);
+    if (!order || !model()) return {};
+    return delegate_->geometry(visualRect(model()->index(row, modelColumn())), *order);
+}
+
+void OrderCardList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    setUniformItemSizes(true);  // the card's height follows the width
+    scheduleDelayedItemsLayout();
+}
+
+void OrderCardList::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const OnlineOrder* order = delegate_->orderAt(at.row());
+        if (order && orderConvertible(*order) && delegate_->mayConvert()) emit delegate_->convertPressed(at.row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 // ---- QR view
@@ -358,28 +530,16 @@ QWidget* OnlineStoreScreen::buildOrders() {
             Cols::amount(QStringLiteral("Total"), [](const OnlineOrder& o) { return o.grandTotal; }),
         },
         this);
-    ordersView_ = new QTableView;
-    ordersView_->setObjectName(QStringLiteral("ordersTable"));
-    ordersView_->setModel(orders_);
-    ordersView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ordersView_->setSelectionMode(QAbstractItemView::SingleSelection);
-    ordersView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ordersView_->verticalHeader()->hide();
-    ordersView_->horizontalHeader()->setStretchLastSection(false);
-    ordersView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ordersView_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    ordersView_->setItemDelegateForColumn(1, new StatusPillDelegate(ordersView_));
-    ordersView_->setItemDelegateForColumn(5, new AmountDelegate(ordersView_));
-    ordersView_->setShowGrid(false);
-    box->addWidget(ordersView_, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(label(QStringLiteral("Choose an order, then convert it into a GST sale invoice."), "muted"), 1);
-    convertButton_ = button(QStringLiteral("Convert to Invoice"), "filled", "convertButton");
-    row->addWidget(convertButton_);
-    box->addLayout(row);
-    connect(convertButton_, &QPushButton::clicked, this, &OnlineStoreScreen::convertSelected);
-    connect(ordersView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &OnlineStoreScreen::update);
-    connect(ordersView_, &QTableView::doubleClicked, this, &OnlineStoreScreen::convertSelected);
+    RecordTableModel<OnlineOrder>* orders = orders_;
+    ordersList_ = new OrderCardList(
+        [orders](int row) -> const OnlineOrder* {
+            return row >= 0 && row < orders->rowCount() ? &orders->row(row) : nullptr;
+        },
+        [this] { return !converting_ && hasPermission(store_, PermissionKey::CreateSales); });
+    ordersList_->setObjectName(QStringLiteral("orderList"));
+    ordersList_->setModel(orders_);
+    box->addWidget(ordersList_, 1);
+    connect(ordersList_->cardDelegate(), &OrderCardDelegate::convertPressed, this, &OnlineStoreScreen::convertRow);
 
     auto* empty = new EmptyStateView(
         AppIcon::ShoppingBag, QStringLiteral("No Online Store Orders Yet"),
@@ -488,11 +648,7 @@ void OnlineStoreScreen::update() {
     updateGrid();
 
     ordersStack_->setCurrentIndex(store_.onlineOrders().empty() ? 1 : 0);
-    const auto selected = ordersView_->selectionModel()->selectedRows();
-    const bool pending = !selected.isEmpty() && selected[0].row() < orders_->rowCount() &&
-                         orders_->row(selected[0].row()).status != QStringLiteral("converted");
-    convertButton_->setVisible(hasPermission(store_, PermissionKey::CreateSales));
-    convertButton_->setEnabled(pending && !converting_);
+    ordersList_->viewport()->update();  // the buttons follow the permission and a running conversion
     updateCard();
     (void)firm;
 }
@@ -544,7 +700,8 @@ void OnlineStoreScreen::updateCard() {
 
 void OnlineStoreScreen::publish() {
     if (!store_.syncService().isSignedIn()) {
-        EntryPoints::showAuthDialog(this, store_);
+        // Publishing needs an account: the dialog opens on creating one.
+        EntryPoints::showAuthDialog(this, store_, true);
         return;
     }
     if (store_.isSyncing()) return;
@@ -575,16 +732,17 @@ void OnlineStoreScreen::openCustomerOrderCheckout() {
 
 void OnlineStoreScreen::openLiveStorefront() { OnlineStoreDialogs::openLiveStorefront(this, store_); }
 
-void OnlineStoreScreen::convertSelected() {
-    const auto selected = ordersView_->selectionModel()->selectedRows();
-    if (selected.isEmpty() || selected[0].row() >= orders_->rowCount()) return;
-    convertOrder(orders_->row(selected[0].row()));
+void OnlineStoreScreen::convertRow(int row) {
+    if (row < 0 || row >= orders_->rowCount()) return;
+    // A copy: the conversion changes the store, and with it the model's rows.
+    const OnlineOrder order = orders_->row(row);
+    convertOrder(order);
 }
 
 void OnlineStoreScreen::convertOrder(const OnlineOrder& order) {
     if (converting_ || !hasPermission(store_, PermissionKey::CreateSales)) return;
     const auto firm = store_.activeFirm();
-    if (!firm || order.status == QStringLiteral("converted")) return;
+    if (!firm || !orderConvertible(order)) return;
     const QStringList mismatches =
         orderMismatches(order, firm->id, [this](const QString& id) { return store_.itemById(id); });
     if (!mismatches.isEmpty()) {

@@ -1,18 +1,18 @@
 #pragma once
 #include <QAbstractListModel>
+#include <QListView>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <functional>
 
 #include "state/online_store_books.h"
 
 class AppStore;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QTableView;
 class EmptyStateView;
 template <class T>
 class RecordTableModel;
@@ -41,6 +41,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     enum class Control { None, Add, Minus, Plus };
     static QRect controlRect(const QRect& cell, Control control);
+    // Where the category pill goes in a cell; empty for an item without a category.
+    static QRect categoryPillRect(const QRect& cell, const QString& category, const QFont& cellFont);
+    static QFont smallFont(const QFont& cellFont);
     void setCellSize(QSize size) { cellSize_ = size; }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return cellSize_; }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,6 +54,60 @@ signals:
 
 private:
     QSize cellSize_{300, 158};
+};
+
+// Where the parts of one online order's card go in its row.
+struct OrderCardGeometry {
+    QRect card, number, pill, customer, summary, convert;
+};
+
+// Draws an online order as its card: number and status pill, the customer, "N items • ₹total",
+// and its own "Convert to Invoice" while it is not converted. Every card has the one height its
+// width calls for.
+class OrderCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int gap = 10;
+    // Below this inner width the button goes under the texts.
+    static constexpr int wideFrom = 460;
+    using Lookup = std::function<const OnlineOrder*(int row)>;
+
+    OrderCardDelegate(QListView* view, Lookup lookup, std::function<bool()> mayConvert);
+    OrderCardGeometry geometry(const QRect& rowRect, const OnlineOrder& order) const;
+    static int cardHeight(int width);
+    const OnlineOrder* orderAt(int row) const { return lookup_(row); }
+    bool mayConvert() const { return mayConvert_(); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    void convertPressed(int row);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    QListView* view_;
+    Lookup lookup_;
+    std::function<bool()> mayConvert_;
+};
+
+// The order cards; Enter or Space on the current card presses its "Convert to Invoice".
+class OrderCardList : public QListView {
+    Q_OBJECT
+public:
+    OrderCardList(OrderCardDelegate::Lookup lookup, std::function<bool()> mayConvert, QWidget* parent = nullptr);
+    OrderCardDelegate* cardDelegate() const { return delegate_; }
+    OrderCardGeometry geometryOf(int row) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    OrderCardDelegate* delegate_;
 };
 
 // The online store module: storefront preview with a test cart, publishing, the shared catalogue
@@ -79,6 +136,7 @@ public:
     // Converts the order after it passed the check; a failing order shows why and stays.
     void convertOrder(const OnlineOrder& order);
     void showTab(Tab tab);
+    OrderCardList* orderList() const { return ordersList_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,7 +150,7 @@ private:
     void updateChips();
     void updateGrid();
     void updateCard();
-    void convertSelected();
+    void convertRow(int row);
     OnlineStoreBooks::Items allItems() const;
 
     AppStore& store_;
@@ -117,9 +175,8 @@ private:
     EmptyStateView* noMatch_ = nullptr;
     EmptyStateView* emptyStore_ = nullptr;
     QStackedWidget* ordersStack_ = nullptr;
-    QTableView* ordersView_ = nullptr;
+    OrderCardList* ordersList_ = nullptr;
     RecordTableModel<OnlineOrder>* orders_ = nullptr;
-    QPushButton* convertButton_ = nullptr;
     QLabel* monogram_ = nullptr;
     QLabel* cardName_ = nullptr;
     QLabel* cardTagline_ = nullptr;

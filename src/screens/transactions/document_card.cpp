@@ -1,39 +1,129 @@
 #include "screens/transactions/document_card.h"
 
-#include <QEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include "screens/entry_points.h"
-#include "screens/transactions/transactions_model.h"
 #include "state/app_store.h"
 #include "state/permissions.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
-#include "widgets/flow_layout.h"
+#include "widgets/app_icon.h"
 #include "widgets/message_bar.h"
 #include "widgets/modal_overlay.h"
-#include "widgets/premium_card.h"
 #include "widgets/status_pill.h"
 
 namespace {
 
-// The Part's fixed pill colours, made lighter on the dark surface so their text stays readable.
-QColor pillColor(quint32 argb, const QWidget* context) {
-    const QColor c = QColor::fromRgba(argb);
-    return AppPalette::isDark(context) ? c.lighter(220) : c;
+using Action = DocumentCardAction;
+using Tone = AppPalette::CardTone;
+
+constexpr int padH = 16, padV = 14;
+constexpr int lineGap = 8;
+constexpr int buttonH = 34, buttonPad = 12, buttonGap = 8, iconSize = 16, iconGap = 6;
+constexpr int pillGap = 6;
+constexpr int minDetailWidth = 260;  // beside the actions on a wide card
+constexpr qreal cardRadius = 14;
+
+QFont numberFont() { return AppTheme::font(15, 800); }
+QFont totalFont() { return AppTheme::tabular(AppTheme::font(15, 800)); }
+QFont dueFont() { return AppTheme::tabular(AppTheme::font(13, 700)); }
+QFont detailFont() { return AppTheme::font(13); }
+QFont buttonFont() { return AppTheme::font(13, 600); }
+
+int textWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text) + 2; }
+
+int buttonWidth(Action action, const QString& label) {
+    if (action == Action::Delete) return buttonH;  // the icon alone, with its tooltip
+    int w = textWidth(buttonFont(), label) + 2 * buttonPad;
+    if (action == Action::ViewPdf) w += iconSize + iconGap;
+    return w;
 }
 
-QPushButton* actionButton(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setProperty("variant", "outlined");
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+int rowWidth(const std::vector<std::pair<Action, QString>>& buttons) {
+    int w = 0;
+    for (const auto& [action, label] : buttons) w += (w ? buttonGap : 0) + buttonWidth(action, label);
+    return w;
+}
+
+// How many rows the buttons take when they flow in `width`.
+int rowsFor(const std::vector<std::pair<Action, QString>>& buttons, int width) {
+    int rows = 1, x = 0;
+    for (const auto& [action, label] : buttons) {
+        const int w = buttonWidth(action, label);
+        if (x > 0 && x + buttonGap + w > width) {
+            ++rows;
+            x = w;
+        } else {
+            x += (x ? buttonGap : 0) + w;
+        }
+    }
+    return rows;
+}
+
+// The most a card can offer: a convertible document never also has a balance to settle.
+std::vector<std::pair<Action, QString>> widestActions() {
+    return {{Action::ViewPdf, QStringLiteral("View / Print PDF")},
+            {Action::Convert, QStringLiteral("Convert to Purchase")},
+            {Action::Edit, QStringLiteral("Edit")},
+            {Action::Delete, QString()}};
+}
+
+int pillHeight() { return StatusPill::sizeFor({QStringLiteral("Paid"), Qt::black, AppIcon::None}, StatusPill::pillFont()).height(); }
+int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
+int firstLineHeight() { return std::max(lineHeight(numberFont()), lineHeight(totalFont())); }
+
+std::vector<StatusPillLook> pillsOf(const BusinessDocument& doc, const QWidget* w) {
+    std::vector<StatusPillLook> pills;
+    pills.push_back({DocTypeMeta::of(doc.docType).shortLabel, AppPalette::cardTone(Tone::DocKind, w), AppIcon::None});
+    pills.push_back(StatusPill::lookForDocStatus(doc.status, doc.isOverdue()));
+    if (!doc.irn.isEmpty()) pills.push_back({QStringLiteral("IRN"), AppPalette::cardTone(Tone::Irn, w), AppIcon::None});
+    if (!doc.eWayBillNo.isEmpty())
+        pills.push_back({QStringLiteral("E-Way"), AppPalette::cardTone(Tone::EWay, w), AppIcon::None});
+    return pills;
+}
+
+int pillsWidth(const std::vector<StatusPillLook>& pills) {
+    int w = 0;
+    for (const auto& p : pills) w += (w ? pillGap : 0) + StatusPill::sizeFor(p, StatusPill::pillFont()).width();
+    return w;
+}
+
+bool isWide(int innerWidth) { return innerWidth >= rowWidth(widestActions()) + 16 + minDetailWidth; }
+
+void drawElided(QPainter& p, const QRect& r, const QString& text, Qt::Alignment align) {
+    p.drawText(r, int(align | Qt::AlignVCenter), p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+}
+
+// An outlined button as the theme draws one, raised under the mouse.
+void paintButton(QPainter& p, const QRect& r, Action action, const QString& label, bool hovered, const QWidget* w) {
+    p.setPen(QPen(hovered ? AppPalette::primaryAccent(w) : AppPalette::border(w), 1));
+    p.setBrush(hovered ? AppPalette::surfaceAlt(w) : AppPalette::surface(w));
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (action == Action::Delete) {
+        const QRectF icon(r.center().x() - iconSize / 2.0 + 0.5, r.center().y() - iconSize / 2.0 + 0.5, iconSize, iconSize);
+        AppIcons::paint(p, AppIcon::Close, icon, hovered ? AppPalette::danger(w) : AppPalette::muted(w));
+        return;
+    }
+    QRect text = r.adjusted(buttonPad, 0, -buttonPad, 0);
+    if (action == Action::ViewPdf) {
+        AppIcons::paint(p, AppIcon::Print, QRectF(text.left(), r.center().y() - iconSize / 2.0 + 0.5, iconSize, iconSize),
+                        AppPalette::primaryAccent(w));
+        text.setLeft(text.left() + iconSize + iconGap);
+    }
+    p.setFont(buttonFont());
+    p.setPen(AppPalette::text(w));
+    p.drawText(text, Qt::AlignCenter, label);
 }
 
 // A small centred question over the window; `confirmed` runs only on its confirming button.
@@ -76,167 +166,495 @@ void confirmDelete(QWidget* context, const QString& number, std::function<void()
     cancel->setFocus();
 }
 
+// The card's outline: the accent around the current card of a focused list.
+void paintCardFrame(QPainter& p, const QRect& card, const QStyleOptionViewItem& option, const QWidget* w) {
+    const bool current = option.state & QStyle::State_Selected;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    QColor edge = AppPalette::border(w);
+    if (focused) edge = AppPalette::primaryAccent(w);
+    else if (current || hovered) edge = AppPalette::lerp(AppPalette::border(w), AppPalette::primaryAccent(w), 0.45);
+    p.setPen(QPen(edge, focused ? 2 : 1));
+    p.setBrush(AppPalette::surface(w));
+    const qreal inset = focused ? 1 : 0.5;
+    p.drawRoundedRect(QRectF(card).adjusted(inset, inset, -inset, -inset), cardRadius, cardRadius);
+}
+
 }  // namespace
 
-DocumentCard::DocumentCard(AppStore& store, QWidget* parent) : QWidget(parent), store_(store) {
-    setObjectName(QStringLiteral("documentCard"));
-    auto* content = new QVBoxLayout;
-    content->setSpacing(8);
+// ---- DocumentCardGeometry
 
-    auto* top = new QHBoxLayout;
-    number_ = new QLabel(this);
-    number_->setObjectName(QStringLiteral("cardNumber"));
-    number_->setTextFormat(Qt::PlainText);
-    number_->setFont(AppTheme::font(16, 800));
-    number_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    top->addWidget(number_, 1);
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("cardTotal"));
-    total_->setFont(AppTheme::tabular(AppTheme::font(16, 800)));
-    top->addWidget(total_, 0, Qt::AlignRight);
-    content->addLayout(top);
-
-    auto* second = new QHBoxLayout;
-    pills_ = new QWidget(this);
-    pillRow_ = new QHBoxLayout(pills_);
-    pillRow_->setContentsMargins(0, 0, 0, 0);
-    pillRow_->setSpacing(6);
-    second->addWidget(pills_, 1, Qt::AlignLeft);
-    due_ = new QLabel(this);
-    due_->setObjectName(QStringLiteral("cardDue"));
-    due_->setFont(AppTheme::tabular(AppTheme::font(13, 700)));
-    due_->setProperty("tone", "brand");  // the theme's teal in both modes
-    second->addWidget(due_, 0, Qt::AlignRight);
-    content->addLayout(second);
-
-    detail_ = new QLabel(this);
-    detail_->setObjectName(QStringLiteral("cardDetail"));
-    detail_->setTextFormat(Qt::PlainText);
-    detail_->setProperty("tone", "muted");
-    detail_->setWordWrap(true);
-    content->addWidget(detail_);
-
-    auto* actionsHost = new QWidget(this);
-    auto* actions = new FlowLayout(actionsHost, 8, 8);
-    actions->setContentsMargins(0, 4, 0, 0);
-    view_ = actionButton(QStringLiteral("View / Print PDF"), "viewPdfButton", actionsHost);
-    convert_ = actionButton(QStringLiteral("Convert to Invoice"), "convertButton", actionsHost);
-    settle_ = actionButton(QStringLiteral("Settle"), "settleButton", actionsHost);
-    edit_ = actionButton(QStringLiteral("Edit"), "editButton", actionsHost);
-    delete_ = actionButton(QString(), "deleteButton", actionsHost);
-    delete_->setToolTip(QStringLiteral("Delete"));
-    delete_->setAccessibleName(QStringLiteral("Delete"));
-    for (auto* b : {view_, convert_, settle_, edit_, delete_}) actions->addWidget(b);
-    content->addWidget(actionsHost);
-
-    auto* card = new PremiumCard(content, PremiumCardStyle{QMargins(16, 14, 16, 14), std::nullopt}, this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card);
-
-    refreshIcons();
-    connect(view_, &QPushButton::clicked, this, &DocumentCard::viewPdf);
-    connect(convert_, &QPushButton::clicked, this, &DocumentCard::convert);
-    connect(settle_, &QPushButton::clicked, this, &DocumentCard::settle);
-    connect(edit_, &QPushButton::clicked, this, &DocumentCard::edit);
-    connect(delete_, &QPushButton::clicked, this, &DocumentCard::requestDelete);
-    rebuild();
+QRect DocumentCardGeometry::actionRect(DocumentCardAction action) const {
+    for (const auto& [a, r] : actions)
+        if (a == action) return r;
+    return {};
 }
 
-void DocumentCard::refreshIcons() {
-    view_->setIcon(AppIcons::icon(AppIcon::Print, AppPalette::primaryAccent(this), 16));
-    delete_->setIcon(AppIcons::icon(AppIcon::Close, AppPalette::muted(this), 16));
+std::optional<DocumentCardAction> DocumentCardGeometry::actionAt(const QPoint& point) const {
+    for (const auto& [a, r] : actions)
+        if (r.contains(point)) return a;
+    return std::nullopt;
 }
 
-void DocumentCard::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // A theme change repaints with the new palette; icons and pill colours are drawn anew for it.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        refreshIcons();
-        if (document_) rebuild();
+// ---- DocumentCardDelegate
+
+DocumentCardDelegate::DocumentCardDelegate(QListView* view, Lookup lookup, std::function<bool()> mayDelete)
+    : QStyledItemDelegate(view), view_(view), lookup_(std::move(lookup)), mayDelete_(std::move(mayDelete)) {}
+
+QFont DocumentCardDelegate::fontOf(Text text) {
+    switch (text) {
+    case Text::Number: return numberFont();
+    case Text::Total: return totalFont();
+    case Text::Due: return dueFont();
+    case Text::Detail: return detailFont();
+    }
+    return {};
+}
+
+int DocumentCardDelegate::cardHeight(int width) const {
+    const int inner = width - 2 * padH;
+    const int top = padV + firstLineHeight() + lineGap + pillHeight() + lineGap;
+    if (isWide(inner)) return top + buttonH + padV;
+    const int rows = rowsFor(widestActions(), inner);
+    return top + lineHeight(detailFont()) + 12 + rows * buttonH + (rows - 1) * buttonGap + padV;
+}
+
+DocumentCardGeometry DocumentCardDelegate::geometry(const QRect& rowRect, const BusinessDocument& doc,
+                                                    const DocumentCardFacts& facts) const {
+    DocumentCardGeometry g;
+    g.card = QRect(rowRect.left(), rowRect.top(), rowRect.width(), cardHeight(rowRect.width()));
+    const QRect inner = g.card.adjusted(padH, padV, -padH, -padV);
+    const bool wide = isWide(inner.width());
+
+    // The number, with the total at its right.
+    const int h1 = firstLineHeight();
+    const int totalW = std::min(textWidth(totalFont(), facts.totalText), inner.width() / 2);
+    g.total = QRect(inner.right() + 1 - totalW, inner.top(), totalW, h1);
+    g.number = QRect(inner.left(), inner.top(), std::max(0, g.total.left() - 12 - inner.left()), h1);
+
+    // The pills, with the balance due at their right when both fit on the line.
+    int y = g.number.bottom() + 1 + lineGap;
+    const int pillH = pillHeight();
+    const int pillsW = pillsWidth(pillsOf(doc, view_));
+    const int dueW = facts.hasDue ? textWidth(dueFont(), facts.dueText) : 0;
+    const bool dueBesidePills = !facts.hasDue || pillsW + 12 + dueW <= inner.width();
+    if (facts.hasDue && dueBesidePills) g.due = QRect(inner.right() + 1 - dueW, y, dueW, pillH);
+    g.pills = QRect(inner.left(), y, dueBesidePills && facts.hasDue ? g.due.left() - 12 - inner.left() : inner.width(), pillH);
+    y = g.pills.bottom() + 1 + lineGap;
+
+    std::vector<std::pair<Action, QString>> buttons;
+    for (Action a : facts.actions(mayDelete_())) buttons.emplace_back(a, facts.actionLabel(a));
+
+    if (wide) {
+        // One line: the party line at the left, the actions at the right.
+        int x = inner.right() + 1 - rowWidth(buttons);
+        for (const auto& [a, label] : buttons) {
+            const int w = buttonWidth(a, label);
+            g.actions.emplace_back(a, QRect(x, y, w, buttonH));
+            x += w + buttonGap;
+        }
+        const int left = g.actions.empty() ? inner.right() + 1 : g.actions.front().second.left();
+        g.detail = QRect(inner.left(), y, left - 16 - inner.left(), buttonH);
+    } else {
+        const int detailH = lineHeight(detailFont());
+        g.detail = QRect(inner.left(), y, inner.width(), detailH);
+        if (!dueBesidePills) {
+            // The due amount takes the end of the party line instead.
+            const int w = std::min(dueW, inner.width() / 2);
+            g.due = QRect(inner.right() + 1 - w, y, w, detailH);
+            g.detail.setRight(g.due.left() - 12);
+        }
+        // The actions flow under it; a card with fewer of them than the most keeps the room below.
+        int rowY = g.detail.bottom() + 1 + 12;
+        int x = inner.left();
+        for (const auto& [a, label] : buttons) {
+            const int w = std::min(buttonWidth(a, label), inner.width());
+            if (x > inner.left() && x + w > inner.right() + 1) {
+                x = inner.left();
+                rowY += buttonH + buttonGap;
+            }
+            g.actions.emplace_back(a, QRect(x, rowY, w, buttonH));
+            x += w + buttonGap;
+        }
+    }
+    return g;
+}
+
+QSize DocumentCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const int width = std::max(240, view_->viewport()->width());
+    return {width, cardHeight(width) + gap};
+}
+
+void DocumentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto doc = lookup_(index.row());
+    if (!doc) return;
+    const auto facts = DocumentCardFacts::of(*doc);
+    const auto g = geometry(option.rect, *doc, facts);
+    const QWidget* w = view_;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    paintCardFrame(*p, g.card, option, w);
+
+    p->setPen(AppPalette::text(w));
+    p->setFont(numberFont());
+    drawElided(*p, g.number, doc->docNumber, Qt::AlignLeft);
+    p->setFont(totalFont());
+    drawElided(*p, g.total, facts.totalText, Qt::AlignRight);
+
+    // Pills that do not fit are left off rather than drawn over the due amount.
+    int x = g.pills.left();
+    const QFont pillFont = StatusPill::pillFont();
+    for (const auto& look : pillsOf(*doc, w)) {
+        const QSize size = StatusPill::sizeFor(look, pillFont);
+        if (x + size.width() > g.pills.right() + 1) break;
+        StatusPill::paint(*p, QRect(QPoint(x, g.pills.top()), size), look, pillFont);
+        x += size.width() + pillGap;
+    }
+    if (facts.hasDue) {
+        p->setFont(dueFont());
+        p->setPen(AppPalette::brandRed(w));
+        drawElided(*p, g.due, facts.dueText, Qt::AlignRight);
+    }
+    p->setFont(detailFont());
+    p->setPen(AppPalette::muted(w));
+    drawElided(*p, g.detail, facts.detailLine, Qt::AlignLeft);
+
+    const auto* list = qobject_cast<const DocumentCardList*>(view_);
+    const auto hovered = list ? list->hovered() : std::nullopt;
+    for (const auto& [a, r] : g.actions)
+        paintButton(*p, r, a, facts.actionLabel(a), hovered && hovered->first == index.row() && hovered->second == a, w);
+    p->restore();
+}
+
+bool DocumentCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto doc = lookup_(index.row());
+        if (doc && mouse->button() == Qt::LeftButton) {
+            const auto g = geometry(option.rect, *doc, DocumentCardFacts::of(*doc));
+            if (const auto action = g.actionAt(mouse->position().toPoint())) {
+                // The press and a double click are taken too, so a button never opens the preview.
+                if (type == QEvent::MouseButtonRelease) emit actionPressed(index.row(), *action);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool DocumentCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip) {
+        if (const auto doc = lookup_(index.row())) {
+            const auto facts = DocumentCardFacts::of(*doc);
+            if (const auto action = geometry(option.rect, *doc, facts).actionAt(event->pos())) {
+                QToolTip::showText(event->globalPos(), facts.actionLabel(*action), view);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+// ---- DocumentCardList
+
+DocumentCardList::DocumentCardList(DocumentCardDelegate::Lookup lookup, std::function<bool()> mayDelete, QWidget* parent)
+    : QListView(parent), delegate_(new DocumentCardDelegate(this, std::move(lookup), std::move(mayDelete))) {
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    // One height for every card: the list lays out a hundred thousand of them without measuring each.
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setProperty("cardList", true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    connect(delegate_, &DocumentCardDelegate::actionPressed, this, &DocumentCardList::request);
+}
+
+DocumentCardGeometry DocumentCardList::geometryOf(int row) const {
+    if (!model() || row < 0 || row >= model()->rowCount()) return {};
+    const auto doc = delegate_->documentAt(row);
+    if (!doc) return {};
+    return delegate_->geometry(visualRect(model()->index(row, modelColumn())), *doc, DocumentCardFacts::of(*doc));
+}
+
+QRect DocumentCardList::actionRect(int row, DocumentCardAction action) const { return geometryOf(row).actionRect(action); }
+
+void DocumentCardList::request(int row, DocumentCardAction action) {
+    const auto doc = delegate_->documentAt(row);
+    if (!doc) return;
+    if (model()) setCurrentIndex(model()->index(row, modelColumn()));
+    emit actionRequested(doc, action);
+}
+
+QMenu* DocumentCardList::openMenu(int row, std::optional<QPoint> globalPos) {
+    const auto doc = delegate_->documentAt(row);
+    if (!doc) return nullptr;
+    setCurrentIndex(model()->index(row, modelColumn()));
+    const auto facts = DocumentCardFacts::of(*doc);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("documentCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (Action a : facts.actions(delegate_->mayDelete())) {
+        QAction* item = menu->addAction(facts.actionLabel(a));
+        item->setData(int(a));
+        // The menu holds the document itself: a change of the list while it is open moves no action.
+        connect(item, &QAction::triggered, this, [this, doc, a] { emit actionRequested(doc, a); });
+    }
+    if (!globalPos) {
+        const QRect card = geometryOf(row).card;
+        globalPos = viewport()->mapToGlobal(card.isValid() ? card.topLeft() + QPoint(padH, padV + firstLineHeight())
+                                                           : QPoint(0, 0));
+    }
+    menu->popup(*globalPos);
+    return menu;
+}
+
+void DocumentCardList::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex at = currentIndex();
+    if (at.isValid()) {
+        const bool menuKey = event->key() == Qt::Key_Menu ||
+                             (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        if (menuKey) {
+            openMenu(at.row());
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && delegate_->mayDelete()) {
+            request(at.row(), Action::Delete);
+            event->accept();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+}
+
+void DocumentCardList::contextMenuEvent(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex at = indexAt(event->pos());
+        if (at.isValid()) openMenu(at.row(), event->globalPos());
+    } else if (currentIndex().isValid()) {
+        openMenu(currentIndex().row());
+    }
+    event->accept();
+}
+
+void DocumentCardList::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    std::optional<std::pair<int, Action>> now;
+    if (index.isValid())
+        if (const auto action = geometryOf(index.row()).actionAt(at)) now = std::make_pair(index.row(), *action);
+    setHovered(now);
+}
+
+void DocumentCardList::leaveEvent(QEvent* event) {
+    QListView::leaveEvent(event);
+    setHovered(std::nullopt);
+}
+
+void DocumentCardList::setHovered(std::optional<std::pair<int, DocumentCardAction>> now) {
+    if (now == hovered_) return;
+    const auto before = hovered_;
+    hovered_ = now;
+    viewport()->setCursor(now ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    for (const auto& h : {before, now})
+        if (h && model()) viewport()->update(visualRect(model()->index(h->first, modelColumn())));
+}
+
+void DocumentCardList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // The cards take the list's width, and their height follows it as the actions wrap.
+    if (viewport()->width() != measuredWidth_) {
+        measuredWidth_ = viewport()->width();
+        setUniformItemSizes(true);  // drops the measured card
+        scheduleDelayedItemsLayout();
     }
 }
 
-bool DocumentCard::mayDelete(const AppStore& store) {
-    return hasPermission(store, PermissionKey::DeleteDocs);
-}
+// ---- PaymentTileDelegate
 
-void DocumentCard::setDocument(RecordPtr<BusinessDocument> document) {
-    if (document == document_) return;
-    document_ = std::move(document);
-    rebuild();
-}
+namespace {
+constexpr int tilePadH = 16, tilePadV = 12, badgeSize = 40;
+QFont tileTitleFont() { return AppTheme::font(14, 700); }
+QFont tileDetailFont() { return AppTheme::font(12.5); }
+QFont tileAmountFont() { return AppTheme::tabular(AppTheme::font(15, 800)); }
+}  // namespace
 
-RecordPtr<BusinessDocument> DocumentCard::current() const {
-    if (!document_) return nullptr;
-    return store_.data().documents.find(document_->id);
-}
+PaymentTileDelegate::PaymentTileDelegate(QListView* view, Lookup lookup)
+    : QStyledItemDelegate(view), view_(view), lookup_(std::move(lookup)) {}
 
-void DocumentCard::rebuild() {
-    setVisible(document_ != nullptr);
-    if (!document_) return;
-    const BusinessDocument& doc = *document_;
-    const auto facts = DocumentCardFacts::of(doc);
-    number_->setText(doc.docNumber);
-    total_->setText(facts.totalText);
-    due_->setText(facts.dueText);
-    due_->setVisible(facts.hasDue);
-    detail_->setText(facts.detailLine);
-
-    while (auto* item = pillRow_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+QFont PaymentTileDelegate::fontOf(Text text) {
+    switch (text) {
+    case Text::Title: return tileTitleFont();
+    case Text::Detail: return tileDetailFont();
+    case Text::Amount: return tileAmountFont();
     }
-    pillRow_->addWidget(new StatusPill(DocTypeMeta::of(doc.docType).shortLabel, pillColor(0xFF0B2C54, this), AppIcon::None, pills_));
-    pillRow_->addWidget(StatusPill::forDocStatus(doc.status, doc.isOverdue(), pills_));
-    if (!doc.irn.isEmpty()) pillRow_->addWidget(new StatusPill(QStringLiteral("IRN"), pillColor(0xFF5B34B8, this), AppIcon::None, pills_));
-    if (!doc.eWayBillNo.isEmpty())
-        pillRow_->addWidget(new StatusPill(QStringLiteral("E-Way"), pillColor(0xFF0369A1, this), AppIcon::None, pills_));
-    pillRow_->addStretch();
-
-    convert_->setText(facts.convertLabel);
-    convert_->setVisible(facts.canConvert);
-    settle_->setVisible(facts.canSettle);
-    delete_->setVisible(mayDelete(store_));
+    return {};
 }
 
-void DocumentCard::showMessage(const QString& text) {
+int PaymentTileDelegate::tileHeight() {
+    const int text = lineHeight(tileTitleFont()) + 4 + lineHeight(tileDetailFont());
+    return 2 * tilePadV + std::max(badgeSize, text);
+}
+
+PaymentTileGeometry PaymentTileDelegate::geometry(const QRect& rowRect, const PaymentTileFacts& facts) const {
+    PaymentTileGeometry g;
+    g.tile = QRect(rowRect.left(), rowRect.top(), rowRect.width(), tileHeight());
+    const QRect inner = g.tile.adjusted(tilePadH, tilePadV, -tilePadH, -tilePadV);
+    g.badge = QRect(inner.left(), inner.top() + (inner.height() - badgeSize) / 2, badgeSize, badgeSize);
+    const int amountW = std::min(textWidth(tileAmountFont(), facts.amountText), inner.width() / 2);
+    g.amount = QRect(inner.right() + 1 - amountW, inner.top(), amountW, inner.height());
+    const int left = g.badge.right() + 1 + 12;
+    const int textW = std::max(0, g.amount.left() - 12 - left);
+    const int titleH = lineHeight(tileTitleFont()), detailH = lineHeight(tileDetailFont());
+    const int top = inner.top() + (inner.height() - titleH - 4 - detailH) / 2;
+    g.title = QRect(left, top, textW, titleH);
+    g.detail = QRect(left, g.title.bottom() + 1 + 4, textW, detailH);
+    return g;
+}
+
+QSize PaymentTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {std::max(240, view_->viewport()->width()), tileHeight() + gap};
+}
+
+void PaymentTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto payment = lookup_(index.row());
+    if (!payment) return;
+    const auto facts = PaymentTileFacts::of(*payment);
+    const auto g = geometry(option.rect, facts);
+    const QWidget* w = view_;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    paintCardFrame(*p, g.tile, option, w);
+
+    const QColor tone = AppPalette::cardTone(facts.moneyIn ? Tone::MoneyIn : Tone::MoneyOut, w);
+    p->setPen(Qt::NoPen);
+    p->setBrush(AppPalette::withOpacity(tone, AppPalette::isDark(w) ? 0.22 : 0.12));
+    p->drawEllipse(QRectF(g.badge));
+    const QRectF arrow = QRectF(g.badge).adjusted(10, 10, -10, -10);
+    p->save();
+    if (!facts.moneyIn) {
+        // Up-right: the down-left arrow turned half a turn.
+        p->translate(arrow.center());
+        p->rotate(180);
+        p->translate(-arrow.center());
+    }
+    AppIcons::paint(*p, AppIcon::ArrowDownLeft, arrow, tone);
+    p->restore();
+
+    p->setFont(tileTitleFont());
+    p->setPen(AppPalette::text(w));
+    drawElided(*p, g.title, facts.title, Qt::AlignLeft);
+    p->setFont(tileDetailFont());
+    p->setPen(AppPalette::muted(w));
+    drawElided(*p, g.detail, facts.detailLine, Qt::AlignLeft);
+    p->setFont(tileAmountFont());
+    p->setPen(tone);
+    drawElided(*p, g.amount, facts.amountText, Qt::AlignRight);
+    p->restore();
+}
+
+// ---- PaymentTileList
+
+PaymentTileList::PaymentTileList(PaymentTileDelegate::Lookup lookup, QWidget* parent)
+    : QListView(parent), delegate_(new PaymentTileDelegate(this, std::move(lookup))) {
+    setItemDelegate(delegate_);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setAttribute(Qt::WA_Hover);
+    setProperty("cardList", true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+}
+
+PaymentTileGeometry PaymentTileList::geometryOf(int row) const {
+    if (!model() || row < 0 || row >= model()->rowCount()) return {};
+    const auto payment = delegate_->paymentAt(row);
+    if (!payment) return {};
+    return delegate_->geometry(visualRect(model()->index(row, modelColumn())), PaymentTileFacts::of(*payment));
+}
+
+void PaymentTileList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    setUniformItemSizes(true);
+    scheduleDelayedItemsLayout();
+}
+
+// ---- DocumentActions
+
+DocumentActions::DocumentActions(AppStore& store, QWidget* context) : QObject(context), store_(store), context_(context) {}
+
+bool DocumentActions::mayDelete(const AppStore& store) { return hasPermission(store, PermissionKey::DeleteDocs); }
+
+RecordPtr<BusinessDocument> DocumentActions::current(const BusinessDocument& document) const {
+    return store_.data().documents.find(document.id);
+}
+
+void DocumentActions::showMessage(const QString& text) {
     lastMessage_ = text;
-    MessageBar::showTransient(this, text);
+    MessageBar::showTransient(context_, text);
 }
 
-void DocumentCard::viewPdf() {
-    if (const auto doc = current()) EntryPoints::showInvoicePreview(window(), *doc, store_);
+void DocumentActions::trigger(const RecordPtr<BusinessDocument>& document, DocumentCardAction action) {
+    if (!document) return;
+    switch (action) {
+    case Action::ViewPdf: viewPdf(*document); break;
+    case Action::Convert: convert(*document); break;
+    case Action::Settle: settle(*document); break;
+    case Action::Edit: edit(*document); break;
+    case Action::Delete: requestDelete(*document); break;
+    }
 }
 
-void DocumentCard::convert() {
+void DocumentActions::viewPdf(const BusinessDocument& document) {
+    if (const auto doc = current(document)) EntryPoints::showInvoicePreview(context_->window(), *doc, store_);
+}
+
+void DocumentActions::convert(const BusinessDocument& document) {
     // Read again: a second press after the conversion finds the source converted.
-    const auto doc = current();
+    const auto doc = current(document);
     if (!doc) return;
     const auto facts = DocumentCardFacts::of(*doc);
     if (!facts.canConvert) return;
-    QPointer<DocumentCard> alive(this);
+    QPointer<DocumentActions> alive(this);
     const auto made = store_.convertDocument(*doc, facts.convertTarget);
     if (alive && made) showMessage(QStringLiteral("Converted to ") + made->docNumber);
 }
 
-void DocumentCard::settle() {
-    const auto doc = current();
+void DocumentActions::settle(const BusinessDocument& document) {
+    const auto doc = current(document);
     if (!doc) return;
     const auto facts = DocumentCardFacts::of(*doc);
     if (!facts.canSettle) return;
-    EntryPoints::showPaymentDialog(window(), store_, EntryPoints::PaymentRequest{facts.settleType, *doc, std::nullopt});
+    EntryPoints::showPaymentDialog(context_->window(), store_, EntryPoints::PaymentRequest{facts.settleType, *doc, std::nullopt});
 }
 
-void DocumentCard::edit() {
-    if (const auto doc = current()) EntryPoints::editDocument(window(), *doc, store_);
+void DocumentActions::edit(const BusinessDocument& document) {
+    if (const auto doc = current(document)) EntryPoints::editDocument(context_->window(), *doc, store_);
 }
 
-void DocumentCard::requestDelete() {
+void DocumentActions::requestDelete(const BusinessDocument& document) {
     if (!mayDelete(store_)) return;
-    const auto doc = current();
+    const auto doc = current(document);
     if (!doc) return;
     AppStore* store = &store_;
     const QString id = doc->id;
-    confirmDelete(window(), doc->docNumber, [store, id] { store->deleteDocument(id); });
+    confirmDelete(context_->window(), doc->docNumber, [store, id] { store->deleteDocument(id); });
 }

@@ -136,7 +136,38 @@ DocumentCardFacts DocumentCardFacts::of(const BusinessDocument& doc) {
     facts.settleType = in ? QStringLiteral("payment_in") : QStringLiteral("payment_out");
     facts.detailLine = doc.partyName + QStringLiteral(" • ") + AppFormatters::date(doc.date) + QStringLiteral(" • ") +
                        QString::number(doc.items.size()) + QStringLiteral(" item(s)");
-    facts.totalText = Money::toFixedHalfAway(doc.grandTotal, 2);
-    if (facts.hasDue) facts.dueText = QStringLiteral("Due: ") + Money::toFixedHalfAway(doc.balanceDue(), 2);
+    facts.totalText = AppFormatters::currency(doc.grandTotal);
+    if (facts.hasDue) facts.dueText = QStringLiteral("Due: ") + AppFormatters::currency(doc.balanceDue());
+    return facts;
+}
+
+std::vector<DocumentCardAction> DocumentCardFacts::actions(bool mayDelete) const {
+    using A = DocumentCardAction;
+    std::vector<A> out{A::ViewPdf};
+    if (canConvert) out.push_back(A::Convert);
+    if (canSettle) out.push_back(A::Settle);
+    out.push_back(A::Edit);
+    if (mayDelete) out.push_back(A::Delete);
+    return out;
+}
+
+QString DocumentCardFacts::actionLabel(DocumentCardAction action) const {
+    switch (action) {
+    case DocumentCardAction::ViewPdf: return QStringLiteral("View / Print PDF");
+    case DocumentCardAction::Convert: return convertLabel;
+    case DocumentCardAction::Settle: return QStringLiteral("Settle");
+    case DocumentCardAction::Edit: return QStringLiteral("Edit");
+    case DocumentCardAction::Delete: return QStringLiteral("Delete");
+    }
+    return {};
+}
+
+PaymentTileFacts PaymentTileFacts::of(const PaymentRecord& payment) {
+    PaymentTileFacts facts;
+    facts.moneyIn = payment.isPaymentIn();
+    facts.title = payment.recordNumber + QStringLiteral(" • ") + payment.partyName;
+    facts.detailLine = AppFormatters::date(payment.date) + QStringLiteral(" • ") + payment.paymentMode;
+    if (!payment.referenceNo.isEmpty()) facts.detailLine += QStringLiteral(" • Ref: ") + payment.referenceNo;
+    facts.amountText = AppFormatters::currency(payment.amount);
     return facts;
 }

@@ -63,6 +63,9 @@ QString generatedMessage(int count);
 
 }  // namespace TransactionsModel
 
+// The actions of a document's card, in the order its action row shows them.
+enum class DocumentCardAction { ViewPdf, Convert, Settle, Edit, Delete };
+
 // What a document's card shows and offers.
 struct DocumentCardFacts {
     bool hasDue = false;      // a ledger kind with more than a paisa due
@@ -72,9 +75,22 @@ struct DocumentCardFacts {
     QString convertLabel;   // "Convert to Invoice" or "Convert to Purchase"
     QString settleType;     // "payment_in" or "payment_out"
     QString detailLine;     // "Sunrise Books • 05 Mar 2026 • 3 item(s)"
-    QString totalText;      // "1,180.00"
-    QString dueText;        // "Due: 600.00", empty when nothing is due
+    QString totalText;      // "₹1,180.00"
+    QString dueText;        // "Due: ₹600.00", empty when nothing is due
 
     static DocumentCardFacts of(const BusinessDocument& doc);
     static bool hasDueAmount(const BusinessDocument& doc);
+    // The actions the card offers; deleting only for a staff member who may delete.
+    std::vector<DocumentCardAction> actions(bool mayDelete) const;
+    QString actionLabel(DocumentCardAction action) const;
+};
+
+// What a payment's tile shows: the direction decides the badge's arrow and the amount's colour.
+struct PaymentTileFacts {
+    bool moneyIn = false;
+    QString title;       // "PAY-0007 • Sunrise Books"
+    QString detailLine;  // "05 Mar 2026 • UPI • Ref: UTR448812"
+    QString amountText;  // "₹1,250.00"
+
+    static PaymentTileFacts of(const PaymentRecord& payment);
 };

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,11 +20,9 @@
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
-#include "widgets/amount_delegate.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
-#include "widgets/status_pill_delegate.h"
 
 namespace TM = TransactionsModel;
 
@@ -50,38 +46,34 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
     buildTabs(column);
 
     stack_ = new QStackedWidget(this);
-    documents_ = makeTable("documentTable");
+    actions_ = new DocumentActions(store, this);
+    TransactionLists* lists = lists_;
+    AppStore* held = &store_;
+    documents_ = new DocumentCardList([lists](int row) { return lists->documentAt(row); },
+                                      [held] { return DocumentActions::mayDelete(*held); }, this);
+    documents_->setObjectName(QStringLiteral("documentList"));
     documents_->setModel(&lists_->documentModel());
-    documents_->setItemDelegateForColumn(TransactionLists::StatusColumn, new StatusPillDelegate(documents_));
-    documents_->setItemDelegateForColumn(TransactionLists::TotalColumn, new AmountDelegate(documents_));
-    documents_->setItemDelegateForColumn(TransactionLists::DueColumn, new AmountDelegate(documents_));
-    payments_ = makeTable("paymentTable");
+    payments_ = new PaymentTileList([lists](int row) { return lists->paymentAt(row); }, this);
+    payments_->setObjectName(QStringLiteral("paymentList"));
     payments_->setModel(&lists_->paymentModel());
-    payments_->setItemDelegateForColumn(TransactionLists::PayAmountColumn, new AmountDelegate(payments_));
     emptyHost_ = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(emptyHost_);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
     stack_->addWidget(documents_);
     stack_->addWidget(payments_);
     stack_->addWidget(emptyHost_);
-
-    card_ = new DocumentCard(store, this);
-    body_ = new QBoxLayout(QBoxLayout::TopToBottom);
-    body_->setSpacing(12);
-    body_->addWidget(stack_, 1);
-    body_->addWidget(card_, 0, Qt::AlignTop);
-    column->addLayout(body_, 1);
+    column->addWidget(stack_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, &TransactionsScreen::setSearchText);
     connect(documents_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
         if (auto doc = lists_->documentAt(now.row())) selected_ = std::move(doc);
-        updateCard();
     });
-    connect(documents_, &QTableView::activated, this, [this](const QModelIndex& index) {
-        selectRow(index.row());
-        card_->viewPdf();
+    connect(documents_, &QListView::activated, this, [this](const QModelIndex& index) {
+        actions_->trigger(lists_->documentAt(index.row()), DocumentCardAction::ViewPdf);
     });
-    // The proxies change after every store change, tab and search: the card and the empty page follow.
+    connect(documents_, &DocumentCardList::actionRequested, actions_, &DocumentActions::trigger);
+    // The rows change after every store change, tab and search, at once or a few at a time: the
+    // empty page and the current card follow.
     for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&lists_->documentModel()),
                                       static_cast<QAbstractItemModel*>(&lists_->paymentModel())}) {
         auto queue = [this] {
@@ -93,9 +85,11 @@ TransactionsScreen::TransactionsScreen(AppStore& store, bool purchaseMode, QWidg
             });
         };
         connect(model, &QAbstractItemModel::modelReset, this, queue);
+        connect(model, &QAbstractItemModel::rowsInserted, this, queue);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, queue);
+        connect(model, &QAbstractItemModel::layoutChanged, this, queue);
     }
     updateShown();
-    applyWidth();
     // The search texts are made while the user reads the list, so the first letter typed is as
     // quick as the next ones; the first frame is not held up for them.
     QTimer::singleShot(searchWarmUpMs, lists_, [lists = lists_] { lists->prepareSearch(); });
@@ -170,27 +164,6 @@ void TransactionsScreen::buildTabs(QBoxLayout* column) {
     column->addWidget(scroll);
 }
 
-QTableView* TransactionsScreen::makeTable(const char* name) {
-    auto* table = new QTableView(this);
-    table->setObjectName(QLatin1String(name));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setShowGrid(false);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->setTextElideMode(Qt::ElideRight);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(40);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setStretchLastSection(false);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table->setFrameShape(QFrame::NoFrame);
-    return table;
-}
-
 void TransactionsScreen::selectTab(TransactionTab tab) {
     lists_->setTab(tab);
     const auto& tabs = TM::tabsFor(purchaseMode_);
@@ -210,8 +183,15 @@ void TransactionsScreen::setSearchText(const QString& text) {
 
 void TransactionsScreen::selectRow(int row) {
     if (row < 0 || row >= lists_->documentModel().rowCount()) return;
-    documents_->setCurrentIndex(lists_->documentModel().index(row, 0));
-    updateCard();
+    const QModelIndex index = lists_->documentModel().index(row, 0);
+    documents_->setCurrentIndex(index);
+    documents_->scrollTo(index);
+}
+
+RecordPtr<BusinessDocument> TransactionsScreen::currentDocument() const {
+    if (lists_->showsPayments()) return nullptr;
+    const QModelIndex current = documents_->currentIndex();
+    return current.isValid() ? lists_->documentAt(current.row()) : nullptr;
 }
 
 void TransactionsScreen::updateShown() {
@@ -233,23 +213,16 @@ void TransactionsScreen::updateShown() {
         }
         stack_->setCurrentWidget(emptyHost_);
     } else {
-        stack_->setCurrentWidget(payments ? payments_ : documents_);
+        stack_->setCurrentWidget(payments ? static_cast<QWidget*>(payments_) : static_cast<QWidget*>(documents_));
     }
-    if (!payments && count > 0 && !documents_->currentIndex().isValid()) {
-        // After the rows were read again the card stays on its document while the list holds it.
-        const int row = selected_ ? lists_->rowOfDocument(selected_) : -1;
-        documents_->setCurrentIndex(lists_->documentModel().index(std::max(row, 0), 0));
+    if (!payments && count > 0 && !documents_->currentIndex().isValid() && selected_) {
+        // After the rows were read again the current card stays on its document while the list holds it.
+        const int row = lists_->rowOfDocument(selected_);
+        if (row >= 0) {
+            const QModelIndex index = lists_->documentModel().index(row, 0);
+            documents_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
     }
-    updateCard();
-}
-
-void TransactionsScreen::updateCard() {
-    if (lists_->showsPayments() || lists_->shownCount() == 0) {
-        card_->setDocument(nullptr);
-        return;
-    }
-    const QModelIndex current = documents_->currentIndex();
-    card_->setDocument(lists_->documentAt(current.isValid() ? current.row() : 0));
 }
 
 void TransactionsScreen::runDueAutoBills() {
@@ -285,28 +258,3 @@ void TransactionsScreen::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshIcons();
 }
 
-void TransactionsScreen::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    applyWidth();
-}
-
-void TransactionsScreen::applyWidth() {
-    const int w = width();
-    const int band = w < narrowWidth ? 0 : w < sideCardWidth ? 1 : 2;
-    if (band == layoutWidth_) return;
-    layoutWidth_ = band;
-    body_->setDirection(band == 2 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    card_->setFixedWidth(band == 2 ? 380 : QWIDGETSIZE_MAX);
-    if (band != 2) card_->setMinimumWidth(0);
-    // Narrow windows keep the columns that tell documents apart.
-    using L = TransactionLists;
-    documents_->setColumnHidden(L::TypeColumn, band == 0);
-    documents_->setColumnHidden(L::ItemsColumn, band < 2);
-    documents_->setColumnHidden(L::DateColumn, band == 0);
-    documents_->setColumnHidden(L::DueColumn, band == 0);  // the card under the list shows it
-    payments_->setColumnHidden(L::PayReferenceColumn, band == 0);
-    payments_->setColumnHidden(L::PayModeColumn, band == 0);
-    auto* header = documents_->horizontalHeader();
-    header->setSectionResizeMode(L::PartyColumn, QHeaderView::Stretch);
-    payments_->horizontalHeader()->setSectionResizeMode(L::PayPartyColumn, QHeaderView::Stretch);
-}

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include "screens/entry_points.h"
@@ -19,7 +19,11 @@
 #include "screens/online_store/online_store_screen.h"
 #include "screens/screen_test_store.h"
 #include "state/app_store.h"
+#include "state/doubles/store_rig.h"
+#include "state/online_store_books.h"
+#include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "utils/app_formatters.h"
 #include "widgets/empty_state_view.h"
 
 namespace {
@@ -42,7 +46,10 @@ protected:
         store = loadedStore();
         auto& h = EntryPoints::handlers();
         h.showInvoicePreview = [this](QWidget*, const BusinessDocument& doc, AppStore&) { previewed << doc.id; };
-        h.showAuthDialog = [this](QWidget*, AppStore&) { ++authOpened; };
+        h.showAuthDialog = [this](QWidget*, AppStore&, bool startOnSignUp) {
+            ++authOpened;
+            authOnSignUp = startOnSignUp;
+        };
     }
     void TearDown() override {
         for (auto* w : QApplication::topLevelWidgets())
@@ -77,6 +84,19 @@ protected:
     std::unique_ptr<AppStore> store;
     QStringList previewed;
     int authOpened = 0;
+    bool authOnSignUp = false;
+
+    // Places a test order of one unit of each item through the test checkout.
+    void placeOrder(OnlineStoreScreen& s, const QStringList& itemIds, const char* customer) {
+        for (const QString& id : itemIds) s.changeQty(id, 1);
+        s.openCustomerOrderCheckout();
+        settle();
+        auto* dialog = checkout(&s);
+        ASSERT_TRUE(dialog);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("customerName"), customer);
+        dialog->findChild<QPushButton*>("placeOrderButton")->click();
+        settle();
+    }
 };
 }  // namespace
 
@@ -199,13 +219,221 @@ TEST_F(OnlineStoreScreenTest, ConvertingChecksTheOrderFirst) {
     EXPECT_EQ(store->onlineOrders()[0]->status, "converted");
 }
 
-TEST_F(OnlineStoreScreenTest, PublishWhileSignedOutOpensTheAccountDialog) {
+TEST_F(OnlineStoreScreenTest, PublishWhileSignedOutOpensTheAccountDialogOnCreatingAnAccount) {
     auto s = screen();
     auto* publish = buttonOf(s.get(), "publishButton");
     EXPECT_EQ(publish->text(), "Connect Cloud Store");
     publish->click();
     EXPECT_EQ(authOpened, 1);
+    EXPECT_TRUE(authOnSignUp);
     EXPECT_FALSE(store->isSyncing());
+}
+
+TEST_F(OnlineStoreScreenTest, EachOrderIsACardWithItsOwnConvertAbsentOnceConverted) {
+    seedItems();
+    auto s = screen();
+    placeOrder(*s, {"it_map"}, "Ravi");
+    placeOrder(*s, {"it_pen", "it_gita"}, "Asha");
+    s->showTab(OnlineStoreScreen::OrdersTab);
+    settle();
+    auto* list = s->orderList();
+    ASSERT_TRUE(list && list->isVisible());
+    QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    // Newest first: Asha's order with two lines.
+    const auto asha = store->onlineOrders()[0];
+    EXPECT_EQ(asha->customerName, "Asha");
+    EXPECT_EQ(OnlineStoreBooks::orderSummary(*asha), "2 items • " + AppFormatters::currency(asha->grandTotal));
+    EXPECT_EQ(OnlineStoreBooks::orderSummary(*store->onlineOrders()[1]), "1 items • ₹177.00");
+    for (int row = 0; row < 2; ++row) EXPECT_TRUE(list->geometryOf(row).convert.isValid()) << row;
+
+    // The second card's own button converts that order, and only it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->geometryOf(1).convert.center());
+    settle();
+    ASSERT_EQ(previewed.size(), 1);
+    EXPECT_EQ(store->onlineOrders()[1]->status, "converted");
+    EXPECT_EQ(store->onlineOrders()[0]->status, "pending");
+    EXPECT_FALSE(list->geometryOf(1).convert.isValid());
+    EXPECT_TRUE(list->geometryOf(0).convert.isValid());
+    // A press where the converted card's button was does nothing.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->geometryOf(0).convert.center() + list->geometryOf(1).card.topLeft() -
+                                                                list->geometryOf(0).card.topLeft());
+    settle();
+    EXPECT_EQ(previewed.size(), 1);
+    // The keyboard: Enter on the current card converts it.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(previewed.size(), 2);
+    EXPECT_EQ(store->onlineOrders()[0]->status, "converted");
+}
+
+TEST_F(OnlineStoreScreenTest, OrderCardsLieInsideTheListAtEveryWidth) {
+    seedItems();
+    for (int width : {1400, 900, 420}) {
+        auto s = screen(width);
+        if (store->onlineOrders().empty()) {
+            placeOrder(*s, {"it_map"}, "Ravi Kumar with a rather long customer name for a narrow card");
+            placeOrder(*s, {"it_pen"}, "Asha");
+            s->convertOrder(*store->onlineOrders()[0]);
+            settle();
+        }
+        s->showTab(OnlineStoreScreen::OrdersTab);
+        settle();
+        auto* list = s->orderList();
+        const QRect port = list->viewport()->rect();
+        EXPECT_TRUE(s->rect().contains(QRect(list->mapTo(s.get(), QPoint(0, 0)), list->size()))) << width;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const auto g = list->geometryOf(row);
+            EXPECT_GE(g.card.left(), port.left()) << width;
+            EXPECT_LE(g.card.right(), port.right()) << width;
+            for (const QRect& part : {g.number, g.pill, g.customer, g.summary}) {
+                EXPECT_TRUE(g.card.contains(part)) << width;
+                EXPECT_FALSE(part.intersects(g.convert)) << width;
+            }
+            if (g.convert.isValid()) {
+                EXPECT_TRUE(g.card.contains(g.convert)) << width;
+            }
+            if (row + 1 < list->model()->rowCount()) {
+                EXPECT_EQ(list->geometryOf(row + 1).card.top() - g.card.bottom() - 1, OrderCardDelegate::gap);
+            }
+        }
+        EXPECT_FALSE(list->geometryOf(0).convert.isValid());  // the converted one
+        EXPECT_TRUE(list->geometryOf(1).convert.isValid());
+    }
+}
+
+TEST_F(OnlineStoreScreenTest, AnItemWithoutACategoryShowsNoPill) {
+    store->saveItem(itemOf("it_a", "Loose Item", 30, "  "));
+    store->saveItem(itemOf("it_b", "Boxed Item", 30, "Books"));
+    auto s = screen();
+    auto* grid = s->findChild<QListView*>("catalogGrid");
+    const QColor surface = AppPalette::surface(grid);
+    auto pillArea = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        const QImage image = grid->viewport()->grab(cell).toImage();
+        // Where the pill's tint begins: just inside the cell's padding, above the name.
+        int tinted = 0;
+        for (int y = 14; y < 22; ++y)
+            for (int x = 16; x < 40; ++x)
+                if (image.pixelColor(x, y).rgb() != surface.rgb()) ++tinted;
+        return tinted;
+    };
+    EXPECT_EQ(pillArea(0), 0);
+    EXPECT_GT(pillArea(1), 0);
+    EXPECT_TRUE(CatalogueDelegate::categoryPillRect(QRect(0, 0, 300, 158), " ", grid->font()).isEmpty());
+}
+
+// The live storefront dialog over a fake cloud that answers with what the test sets.
+TEST(LiveStorefront, ALoadThatFindsNoStorefrontLeavesNoneLoadedAndTheCartEmpty) {
+    StoreRig rig;
+    rig->init();
+    rig->skipOnboarding();
+    PublicStorefront front;
+    front.slug = "ravi-books";
+    front.businessName = "Ravi Books";
+    PublicStoreItem gita;
+    gita.id = "it_gita";
+    gita.name = "Bhagavad Gita";
+    gita.category = "Books";
+    gita.salePrice = 100;
+    front.items = {gita};
+    rig.cloud->storefront = front;
+    QWidget host;
+    host.resize(700, 600);
+    host.show();
+    LiveStorefrontDialog dialog(*rig, &host);
+    dialog.show();
+    dialog.load();
+    settle();
+    ASSERT_TRUE(dialog.storefront());
+    dialog.changeQty("it_gita", 2);
+    ASSERT_EQ(dialog.cart().size(), 1u);
+    auto* place = dialog.findChild<QPushButton*>("placeLiveOrderButton");
+    EXPECT_TRUE(place->isVisibleTo(&dialog));
+
+    rig.cloud->storefront.reset();  // the slug typed next is not published
+    dialog.load();
+    settle();
+    EXPECT_FALSE(dialog.storefront());
+    EXPECT_TRUE(dialog.cart().empty());
+    EXPECT_FALSE(place->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.errorText(), "Store not published yet. Sign in and tap \"Publish Storefront Live\".");
+
+    // A failed load keeps what was loaded before.
+    rig.cloud->storefront = front;
+    dialog.load();
+    settle();
+    dialog.changeQty("it_gita", 1);
+    rig.cloud->failWith = SyncError{QStringLiteral("network down")};
+    dialog.load();
+    settle();
+    EXPECT_TRUE(dialog.storefront());
+    EXPECT_EQ(dialog.cart().size(), 1u);
+}
+
+TEST(LiveStorefront, ItemRowsShowNameCategoryAndPriceAndAPlusButton) {
+    StoreRig rig;
+    rig->init();
+    rig->skipOnboarding();
+    PublicStorefront front;
+    front.slug = "ravi-books";
+    front.businessName = "Ravi Books";
+    for (auto [id, name, category, price] : {std::tuple{"a", "Bhagavad Gita", "Books", 100.0}, std::tuple{"b", "Pen", "", 20.0}}) {
+        PublicStoreItem item;
+        item.id = id;
+        item.name = name;
+        item.category = category;
+        item.salePrice = price;
+        front.items.push_back(item);
+    }
+    rig.cloud->storefront = front;
+    QWidget host;
+    host.resize(700, 600);
+    host.show();
+    LiveStorefrontDialog dialog(*rig, &host);
+    AppTheme::applyTo(&dialog, AppTheme::light());
+    dialog.show();
+    dialog.load();
+    settle();
+    EXPECT_EQ(OnlineStoreBooks::storefrontItemLine("Books", 100), "Books • ₹100");
+    EXPECT_EQ(OnlineStoreBooks::storefrontItemLine("", 20), "₹20");
+    auto* list = dialog.itemList();
+    ASSERT_TRUE(list && list->isVisible());
+    const QRect port = list->viewport()->rect();
+    for (int row = 0; row < 2; ++row) {
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        EXPECT_EQ(r.height(), StorefrontRowDelegate::rowHeight);
+        EXPECT_LE(r.right(), port.right());
+        const QRect plus = StorefrontRowDelegate::controlRect(r, StorefrontRowDelegate::Control::Plus);
+        EXPECT_TRUE(r.contains(plus));
+        EXPECT_TRUE(port.contains(plus));
+    }
+    // Plus adds one; minus shows only while the item is in the cart and takes it out at one.
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      StorefrontRowDelegate::controlRect(first, StorefrontRowDelegate::Control::Minus).center());
+    EXPECT_TRUE(dialog.cart().empty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      StorefrontRowDelegate::controlRect(first, StorefrontRowDelegate::Control::Plus).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      StorefrontRowDelegate::controlRect(first, StorefrontRowDelegate::Control::Plus).center());
+    ASSERT_EQ(dialog.cart().size(), 1u);
+    EXPECT_EQ(dialog.cart()[0].qty, 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      StorefrontRowDelegate::controlRect(first, StorefrontRowDelegate::Control::Minus).center());
+    EXPECT_EQ(dialog.cart()[0].qty, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      StorefrontRowDelegate::controlRect(first, StorefrontRowDelegate::Control::Minus).center());
+    EXPECT_TRUE(dialog.cart().empty());
+    for (bool dark : {false, true}) {
+        AppTheme::applyTo(&dialog, dark ? AppTheme::dark() : AppTheme::light());
+        dialog.changeQty("a", 1);
+        settle();
+        grabTo(dialog, QStringLiteral("online_store_live_loaded_%1").arg(dark ? "dark" : "light"));
+        dialog.changeQty("a", -1);
+    }
 }
 
 TEST_F(OnlineStoreScreenTest, CatalogueTextGoesToTheClipboard) {
@@ -221,8 +449,16 @@ TEST_F(OnlineStoreScreenTest, Pictures) {
     seedItems();
     for (bool dark : {false, true}) {
         const QString theme = dark ? "dark" : "light";
-        for (int width : {620, 980, 1280}) {
+        for (int width : {420, 620, 900, 980, 1280, 1400}) {
             auto s = screen(width, dark);
+            if (store->onlineOrders().size() < 2) {
+                placeOrder(*s, {"it_map"}, "Ravi");
+                placeOrder(*s, {"it_pen", "it_gita"}, "Asha");
+                s->convertOrder(*store->onlineOrders()[1]);
+                settle();
+                for (auto* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<QDialog*>(w)) w->close();
+            }
             s->changeQty("it_pen", 2);
             settle();
             for (int tab = 0; tab < 3; ++tab) {

@@ -150,3 +150,16 @@ TEST_F(AuthDialogTest, TheEntryPointOpensTheDialog) {
     EXPECT_EQ(d->mode(), SupabaseAuthDialog::Mode::SignIn);
     d->close();
 }
+
+TEST_F(AuthDialogTest, TheEntryPointOpensOnCreatingAnAccountWhenAsked) {
+    EntryPoints::showAuthDialog(host.get(), *rig, true);
+    settle();
+    SupabaseAuthDialog* d = nullptr;
+    for (auto* found : host->window()->findChildren<SupabaseAuthDialog*>())
+        if (found->isVisible()) d = found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<SupabaseAuthDialog*>(w); found && found->isVisible()) d = found;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->mode(), SupabaseAuthDialog::Mode::SignUp);
+    d->close();
+}

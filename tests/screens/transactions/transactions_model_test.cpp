@@ -74,9 +74,49 @@ TEST(DocumentCard, TextsOfTheCard) {
     d.items.resize(3);
     const auto facts = DocumentCardFacts::of(d);
     EXPECT_EQ(facts.detailLine, "Sunrise Books • 05 Mar 2026 • 3 item(s)");
-    EXPECT_EQ(facts.totalText, "1180.00");
-    EXPECT_EQ(facts.dueText, "Due: 600.00");
+    // Money always carries its rupee sign, grouped as the rest of the screens group it.
+    EXPECT_EQ(facts.totalText, "₹1,180.00");
+    EXPECT_EQ(facts.dueText, "Due: ₹600.00");
     EXPECT_EQ(DocumentCardFacts::of(d).convertTarget, DocType::saleInvoice);
+}
+
+TEST(DocumentCard, ActionsInTheirRowOrder) {
+    using A = DocumentCardAction;
+    auto quote = doc("q1", DocType::estimate, 100, 0, "Credit", "p_1");
+    quote.status = "open";
+    auto invoice = doc("i1", DocType::saleInvoice, 100, 0, "Credit", "p_1");
+    const auto q = DocumentCardFacts::of(quote), i = DocumentCardFacts::of(invoice);
+    EXPECT_EQ(q.actions(true), (std::vector<A>{A::ViewPdf, A::Convert, A::Edit, A::Delete}));
+    EXPECT_EQ(i.actions(true), (std::vector<A>{A::ViewPdf, A::Settle, A::Edit, A::Delete}));
+    EXPECT_EQ(i.actions(false), (std::vector<A>{A::ViewPdf, A::Settle, A::Edit}));
+    quote.status = "converted";
+    EXPECT_EQ(DocumentCardFacts::of(quote).actions(false), (std::vector<A>{A::ViewPdf, A::Edit}));
+    EXPECT_EQ(q.actionLabel(A::Convert), "Convert to Invoice");
+    EXPECT_EQ(q.actionLabel(A::ViewPdf), "View / Print PDF");
+    EXPECT_EQ(q.actionLabel(A::Delete), "Delete");
+}
+
+TEST(PaymentTile, TitleLineAndDirection) {
+    PaymentRecord in;
+    in.type = "payment_in";
+    in.recordNumber = "PAY-0007";
+    in.partyName = "Sunrise Books";
+    in.date = DateTime::local(2026, 3, 5);
+    in.paymentMode = "UPI";
+    in.referenceNo = "UTR448812";
+    in.amount = 1250;
+    const auto facts = PaymentTileFacts::of(in);
+    EXPECT_TRUE(facts.moneyIn);
+    EXPECT_EQ(facts.title, "PAY-0007 • Sunrise Books");
+    EXPECT_EQ(facts.detailLine, "05 Mar 2026 • UPI • Ref: UTR448812");
+    EXPECT_EQ(facts.amountText, "₹1,250.00");
+    PaymentRecord out = in;
+    out.type = "payment_out";
+    out.referenceNo.clear();
+    const auto outFacts = PaymentTileFacts::of(out);
+    EXPECT_FALSE(outFacts.moneyIn);
+    // No reference: the line ends at the mode.
+    EXPECT_EQ(outFacts.detailLine, "05 Mar 2026 • UPI");
 }
 
 }  // namespace
