@@ -189,5 +189,6 @@ TEST(BackupWriteText, TheIndentedTextIsTheBackupFileForm) {
         R"("parties":[{"id":"p","firmId":"f","customFields":{"a":"b"}},{"id":"q"}],"documents":[{"id":"d","items":[{"id":"l"}]}]})");
     const DateTime at = DateTime::local(2026, 12, 18, 14, 5);
     EXPECT_EQ(Snapshot::writeIndentedText(read.data, at), JsonIo::dump(Snapshot::toJson(read.data, at), 2));
-    EXPECT_EQ(Snapshot::writeIndentedText(DataSet(), at), JsonIo::dump(Snapshot::toJson(DataSet(), at), 2));
+    const DataSet empty;
+    EXPECT_EQ(Snapshot::writeIndentedText(empty, at), JsonIo::dump(Snapshot::toJson(empty, at), 2));
 }

@@ -215,7 +215,8 @@ TEST_F(SyncBackupTabTest, RefusedRestoresLeaveTheEarlierCopiesInPlace) {
     Answer answer("Restore Now");
     for (int i = 0; i < 5; ++i) {
         BackupFileActions::restorePath(tab, *rig, path, false);
-        EXPECT_TRUE(waitForMessage("Restore failed: ").contains("parties"));
+        // The reader names the field that could not be read.
+        EXPECT_EQ(waitForMessage("Restore failed: "), "Restore failed: Stored value under \"id\" is not text");
         for (auto* bar : host->findChildren<MessageBar*>()) delete bar;
     }
     EXPECT_EQ(answer.times, 0);
