@@ -298,6 +298,7 @@ private:
     bool hasNoLocalRecords() const;
     void markInSyncWithCloud();
     void keepSafetyBackup();
+    void giveSharedSlugsTheirOwn();
     void activateSupabaseSession(bool pullAlways, std::function<void()> done);
     void onRealtimeChange(const QString& table, RealtimeChange change, const Json& row);
     void fillEmptyFirmEmail(const QString& email);

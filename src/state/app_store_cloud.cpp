@@ -4,10 +4,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <set>
 #include <unordered_map>
 
 #include "state/app_store.h"
 #include "state/backup_file_service.h"
+#include "state/firm_slugs.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
 
@@ -84,52 +86,76 @@ void forEachList(DataSet& onto, const DataSet& base, const DataSet& local, F f) 
     f(onto.onlineOrders, base.onlineOrders, local.onlineOrders);
 }
 
-// Drops the records of one pulled list that cannot be read, noting each: anyone may insert an
-// online order, and one malformed row must not make every pull fail.
+// The cloud table each list of the snapshot comes from, for telling the owner which row failed.
+const char* cloudTableOf(const char* key) {
+    static const std::pair<const char*, const char*> tables[] = {
+        {"firms", "firms"}, {"staff", "staff_members"}, {"godowns", "godowns"}, {"parties", "parties"},
+        {"items", "inventory_items"}, {"stockAdjustments", "stock_adjustments"}, {"documents", "documents"},
+        {"payments", "payments"}, {"bankAccounts", "bank_accounts"}, {"cheques", "cheques"}, {"loans", "loans"},
+        {"cashAdjustments", "cash_adjustments"}, {"bankTransfers", "bank_transfers"}, {"onlineOrders", "online_orders"}};
+    for (const auto& [list, table] : tables)
+        if (qstrcmp(list, key) == 0) return table;
+    return key;
+}
+
+QString recordIdOf(const Json& record) {
+    return record.is_object() && record.contains("id") && record["id"].is_string()
+               ? QString::fromStdString(record["id"].get<std::string>())
+               : QStringLiteral("(no id)");
+}
+
+// Checks each record of one pulled list. Online orders that cannot be read are dropped and noted,
+// since anyone may place one into a live storefront; any other unreadable row is the owner's own
+// data, and loading the rest without it would delete the good local copy, so it fails the pull.
 template <class T>
-void dropUnreadable(Json& snapshot, const char* key, QStringList& skipped) {
+std::optional<QString> checkReadable(Json& snapshot, const char* key, QStringList& skipped) {
     const auto it = snapshot.find(key);
-    if (it == snapshot.end() || !it->is_array()) return;
+    if (it == snapshot.end() || !it->is_array()) return std::nullopt;
+    const bool droppable = qstrcmp(key, "onlineOrders") == 0;
     Json kept = Json::array();
     for (const Json& record : *it) {
         try {
             (void)T::fromJson(record);
-            kept.push_back(record);
+            if (droppable) kept.push_back(record);
         } catch (const std::exception& e) {
-            const QString id = record.is_object() && record.contains("id") && record["id"].is_string()
-                                   ? QString::fromStdString(record["id"].get<std::string>())
-                                   : QStringLiteral("?");
-            skipped << QStringLiteral("%1 %2 (%3)").arg(QLatin1String(key), id, QString::fromUtf8(e.what()));
+            const QString what = QStringLiteral("%1 %2 (%3)").arg(QLatin1String(cloudTableOf(key)), recordIdOf(record), QString::fromUtf8(e.what()));
+            if (!droppable) return what;
+            skipped << what;
         }
     }
-    *it = std::move(kept);
+    if (droppable) *it = std::move(kept);
+    return std::nullopt;
 }
 
-QStringList dropUnreadableRecords(Json& snapshot) {
-    QStringList skipped;
+// The first row of the pulled snapshot that cannot be read, if any; unreadable online orders are
+// removed from it and listed in `skipped`.
+std::optional<QString> firstUnreadableRow(Json& snapshot, QStringList& skipped) {
     if (const auto s = snapshot.find("settings"); s != snapshot.end()) {
         try {
             (void)AppSettings::fromJson(*s);
         } catch (const std::exception& e) {
-            skipped << QStringLiteral("settings (%1)").arg(QString::fromUtf8(e.what()));
-            snapshot.erase("settings");
+            return QStringLiteral("user_settings (%1)").arg(QString::fromUtf8(e.what()));
         }
     }
-    dropUnreadable<FirmProfile>(snapshot, "firms", skipped);
-    dropUnreadable<StaffMember>(snapshot, "staff", skipped);
-    dropUnreadable<Godown>(snapshot, "godowns", skipped);
-    dropUnreadable<Party>(snapshot, "parties", skipped);
-    dropUnreadable<InventoryItem>(snapshot, "items", skipped);
-    dropUnreadable<StockAdjustment>(snapshot, "stockAdjustments", skipped);
-    dropUnreadable<BusinessDocument>(snapshot, "documents", skipped);
-    dropUnreadable<PaymentRecord>(snapshot, "payments", skipped);
-    dropUnreadable<BankAccount>(snapshot, "bankAccounts", skipped);
-    dropUnreadable<ChequeRecord>(snapshot, "cheques", skipped);
-    dropUnreadable<LoanAccount>(snapshot, "loans", skipped);
-    dropUnreadable<CashAdjustment>(snapshot, "cashAdjustments", skipped);
-    dropUnreadable<BankTransfer>(snapshot, "bankTransfers", skipped);
-    dropUnreadable<OnlineOrder>(snapshot, "onlineOrders", skipped);
-    return skipped;
+    std::optional<QString> bad;
+    auto check = [&]<class T>(const char* key) {
+        if (!bad) bad = checkReadable<T>(snapshot, key, skipped);
+    };
+    check.operator()<FirmProfile>("firms");
+    check.operator()<StaffMember>("staff");
+    check.operator()<Godown>("godowns");
+    check.operator()<Party>("parties");
+    check.operator()<InventoryItem>("items");
+    check.operator()<StockAdjustment>("stockAdjustments");
+    check.operator()<BusinessDocument>("documents");
+    check.operator()<PaymentRecord>("payments");
+    check.operator()<BankAccount>("bankAccounts");
+    check.operator()<ChequeRecord>("cheques");
+    check.operator()<LoanAccount>("loans");
+    check.operator()<CashAdjustment>("cashAdjustments");
+    check.operator()<BankTransfer>("bankTransfers");
+    check.operator()<OnlineOrder>("onlineOrders");
+    return bad;
 }
 
 QString printedValue(const Json& row, const char* key, const QString& fallback) {
@@ -173,6 +199,7 @@ void AppStore::pushAllToSupabase(bool silent, SyncDone done) {
         syncError_.reset();
         notify();
     }
+    giveSharedSlugsTheirOwn();
     const DataSet pushed = data_;
     sync_->pushSnapshot(Snapshot::toJson(pushed, AppClock::now().toLocal()), [this, pushed, silent, done](std::optional<SyncError> error) {
         if (!error) {
@@ -198,11 +225,6 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
     if (!sync_->currentUser())
         return done(silent ? SyncResult<bool>::success(false) : SyncResult<bool>::failure(notSignedIn()));
     if (!silent) {
-        // A restore the user asked for replaces the local data: a copy of it is kept first.
-        if (!hasNoLocalRecords()) {
-            const BackupWrite kept = keepLocalBackup();
-            if (!kept.ok()) return done(SyncResult<bool>::failure(keptCopyFailed(kept)));
-        }
         isSyncing_ = true;
         syncError_.reset();
         notify();
@@ -221,7 +243,10 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
             return done(SyncResult<bool>::success(false));
         }
         Json snapshot = std::move(**result.value);
-        const QStringList skipped = dropUnreadableRecords(snapshot);
+        QStringList skipped;
+        if (const auto bad = firstUnreadableRow(snapshot, skipped))
+            return fail(SyncError::backend(QStringLiteral("A cloud row could not be read: ") + *bad +
+                                           QStringLiteral(". Nothing was loaded; the data on this device is kept.")));
         DataSet pulled;
         try {
             pulled = Snapshot::readDataSet(snapshot);
@@ -232,7 +257,15 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
         bool reapplied = false;
         const DataSet cloud = pulled;
         AppSettings settings = pulled.settings;
-        if (signInReplacing_) {
+        if (!silent) {
+            // The owner asked for the cloud's copy: it replaces the data here entirely, once a copy of
+            // that data is kept, and the push still pending would only send back what was replaced.
+            if (!(data_.needsOnboarding && hasNoLocalRecords())) {
+                const BackupWrite kept = keepLocalBackup();
+                if (!kept.ok()) return fail(keptCopyFailed(kept));
+            }
+            pushTimer_->stop();
+        } else if (signInReplacing_) {
             // Nothing typed before signing in is lost: the local data set goes to a backup file first.
             keepSafetyBackup();
             signInReplacing_ = false;
@@ -256,7 +289,7 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
         lastCloudSync_ = now;
         syncError_.reset();
         if (!skipped.isEmpty()) {
-            syncError_ = QStringLiteral("Skipped %1 unreadable cloud row(s): %2").arg(skipped.size()).arg(skipped.join(QStringLiteral("; ")));
+            syncError_ = QStringLiteral("Skipped %1 unreadable online order(s): %2").arg(skipped.size()).arg(skipped.join(QStringLiteral("; ")));
             qWarning("%s", qPrintable(*syncError_));
         }
         persist(false);
@@ -265,6 +298,27 @@ void AppStore::pullAllFromSupabase(bool silent, std::function<void(SyncResult<bo
         if (reapplied && sync_->isSignedIn()) schedulePush();
         done(SyncResult<bool>::success(true));
     });
+}
+
+// Storefronts are keyed by their slug, so two firms on one slug make the whole push fail. Firms
+// made before every firm got a slug of its own can still share one: the first keeps it and each
+// later one gets its own, saved before it is pushed.
+void AppStore::giveSharedSlugsTheirOwn() {
+    std::set<QString> seen;
+    bool changed = false;
+    for (std::size_t i = 0; i < data_.firms.size(); ++i) {
+        const RecordPtr<FirmProfile> firm = data_.firms[i];
+        if (seen.insert(sync_->storeSlugFor(*firm)).second) continue;
+        FirmProfile::Changes c;
+        c.onlineStoreSlug = FirmSlugs::ownSlug(*firm, data_.firms, *sync_);
+        const FirmProfile own = firm->copyWith(c);
+        seen.insert(sync_->storeSlugFor(own));
+        data_.firms.replaceAt(i, std::make_shared<const FirmProfile>(own));
+        changed = true;
+    }
+    if (!changed) return;
+    persist(false);
+    notify();
 }
 
 BackupWrite AppStore::keepLocalBackup() {
@@ -335,17 +389,21 @@ void AppStore::signInSupabase(const QString& email, const QString& password, Syn
             // Both pulls of a sign-in load the account's data in place of what was here.
             signInReplacing_ = true;
             activateSupabaseSession(false, [this, email, done] {
+                syncError_.reset();
                 pullAllFromSupabase(true, [this, email, done](SyncResult<bool> pulled) {
                     signInReplacing_ = false;
-                    auto finish = [this, done] {
-                        markInSyncWithCloud();
+                    auto finish = [this, done](bool inSync) {
+                        if (inSync) markInSyncWithCloud();
                         isSyncing_ = false;
                         notify();
                         done(std::nullopt);
                     };
-                    if (pulled.ok() && *pulled.value) return finish();
+                    if (pulled.ok() && *pulled.value) return finish(true);
+                    // The cloud holds data that could not be read: pushing this device's data now would
+                    // write over the good rows there. The sync card shows what failed.
+                    if (syncError_) return finish(false);
                     fillEmptyFirmEmail(email);
-                    pushAllToSupabase(true, [finish](std::optional<SyncError>) { finish(); });
+                    pushAllToSupabase(true, [finish](std::optional<SyncError>) { finish(true); });
                 });
             });
         });

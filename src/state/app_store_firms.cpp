@@ -1,5 +1,6 @@
 #include "state/app_store.h"
 #include "state/built_in_records.h"
+#include "state/firm_slugs.h"
 #include "utils/id_source.h"
 
 RecordPtr<FirmProfile> AppStore::activeFirm() const {
@@ -23,11 +24,18 @@ void AppStore::switchFirm(const QString& id) {
     commit();
 }
 
-void AppStore::saveFirm(const FirmProfile& firm) {
-    if (data_.firms.replaceOrAppend(firm)) {
+void AppStore::saveFirm(const FirmProfile& given) {
+    // An existing firm keeps the slug it has: its storefront link is already out there.
+    if (data_.firms.indexOf(given.id) >= 0) {
+        data_.firms.replaceOrAppend(given);
         commit();
         return;
     }
+    // A new firm gets a storefront slug of its own; two firms on one slug would stop every push.
+    FirmProfile firm = given;
+    firm.onlineStoreSlug = FirmSlugs::ownSlug(firm, data_.firms, *sync_,
+                                              FirmSlugs::isSharedDefault(firm.onlineStoreSlug) ? QString() : firm.onlineStoreSlug);
+    data_.firms.append(std::make_shared<const FirmProfile>(firm));
     // A new firm gets its own godown and becomes the active one.
     Godown godown;
     godown.id = IdSource::millis(QStringLiteral("gd_"));

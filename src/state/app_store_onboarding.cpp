@@ -1,23 +1,11 @@
-#include <QRegularExpression>
-
 #include "state/app_store.h"
 #include "state/built_in_records.h"
+#include "state/firm_slugs.h"
 #include "utils/app_formatters.h"
 #include "utils/clock.h"
 
 namespace {
-const QString kDefaultSlug = QStringLiteral("tamber-lo-store");
 const QString kOpeningCashId = QStringLiteral("ca_opening");
-
-// Lower case, every run of characters other than a-z and 0-9 made one "-", one "-" trimmed from
-// each end. Letters of other scripts and accented letters count as separators.
-QString slugFor(const QString& name) {
-    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
-    QString slug = name.toLower().replace(separators, QStringLiteral("-"));
-    if (slug.startsWith('-')) slug.remove(0, 1);
-    if (slug.endsWith('-')) slug.chop(1);
-    return slug.isEmpty() ? kDefaultSlug : slug;
-}
 
 QString orDefault(const QString& text, const QString& fallback) { return text.isEmpty() ? fallback : text; }
 }  // namespace
@@ -59,7 +47,8 @@ void AppStore::completeOnboarding(const OnboardingDetails& details) {
     firm.upiId = details.upiId.trimmed();
     firm.upiPayeeName = firmName;
     firm.signatureText = QStringLiteral("For ") + firmName;
-    firm.onlineStoreSlug = slugFor(firmName);
+    // From the name, unless another firm's storefront already goes by that.
+    firm.onlineStoreSlug = FirmSlugs::ownSlug(firm, data_.firms, *sync_);
     const QString onboardedFirmId = firm.id;
     if (data_.firms.indexOf(firm.id) >= 0) data_.firms.replaceOrAppend(firm);
     else data_.firms.assign({std::make_shared<const FirmProfile>(firm)});

@@ -104,6 +104,9 @@ TEST(CloudSession, AnUnreadableCloudRowIsSkippedAndReportedNotFailingThePull) {
     helper.name = "Ravi";
     one->saveStaff(helper);
     ASSERT_TRUE(one.pushNow());
+    // The order's realtime pull may end first; the restore below is of what the push wrote.
+    ASSERT_TRUE(waitUntil([&] { return rest("GET", "staff_members?select=id", a.accessToken).json().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !one->isSyncing(); }));
 
     Awaited<SyncResult<bool>> pulled;
     one->pullAllFromSupabase(false, pulled.callback());

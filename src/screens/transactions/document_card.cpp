@@ -420,6 +420,12 @@ QMenu* DocumentCardList::openMenu(int row, std::optional<QPoint> globalPos) {
     return menu;
 }
 
+void DocumentCardList::reset() {
+    // The rows were read again: the raised button belonged to a row that may be another now.
+    hovered_.reset();
+    QListView::reset();
+}
+
 void DocumentCardList::keyPressEvent(QKeyEvent* event) {
     const QModelIndex at = currentIndex();
     if (at.isValid()) {

@@ -77,6 +77,7 @@ public:
     std::optional<std::pair<int, DocumentCardAction>> hovered() const { return hovered_; }
     // Opens the menu of the row's actions at `globalPos` (the card's corner when null).
     QMenu* openMenu(int row, std::optional<QPoint> globalPos = std::nullopt);
+    void reset() override;
 
 signals:
     void actionRequested(const RecordPtr<BusinessDocument>& document, DocumentCardAction action);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <map>
+#include <set>
 
 namespace CloudRows {
 namespace {
@@ -81,7 +82,19 @@ const std::vector<PulledList>& pulledLists() {
 
 std::vector<TableWrite> pushPlan(const Json& snapshot, const QString& owner) {
     std::vector<TableWrite> plan;
+    // One upsert may not name a row twice (PostgreSQL refuses the whole request), so a row whose
+    // conflict key came earlier in the same table is left out.
     auto add = [&plan](TableWrite w) {
+        const QStringList keyColumns = w.onConflict.split(QLatin1Char(','));
+        std::set<std::string> seen;
+        std::vector<Json> rows;
+        rows.reserve(w.rows.size());
+        for (Json& row : w.rows) {
+            std::string key;
+            for (const QString& column : keyColumns) key += JsonIo::dump(field(row, column.toUtf8().constData())) + '\x1f';
+            if (seen.insert(std::move(key)).second) rows.push_back(std::move(row));
+        }
+        w.rows = std::move(rows);
         if (!w.rows.empty()) plan.push_back(std::move(w));
     };
 
@@ -93,7 +106,9 @@ std::vector<TableWrite> pushPlan(const Json& snapshot, const QString& owner) {
     settingsRow["settings"] = settings;
     add({QStringLiteral("user_settings"), QStringLiteral("owner_id"), {settingsRow}});
 
-    std::map<QString, QString> slugs;  // firm id -> public slug
+    std::map<QString, QString> slugs;         // firm id -> public slug
+    std::map<QString, QString> storefrontOf;  // firm id -> slug of the storefront row written for it
+    std::set<QString> slugsTaken;
     TableWrite firms{QStringLiteral("firms"), QStringLiteral("owner_id,id"), {}};
     TableWrite storefronts{QStringLiteral("storefronts"), QStringLiteral("slug"), {}};
     for (const Json& f : list(snapshot, "firms")) {
@@ -109,6 +124,10 @@ std::vector<TableWrite> pushPlan(const Json& snapshot, const QString& owner) {
         row["data"] = f;
         firms.rows.push_back(std::move(row));
 
+        // A slug an earlier firm already has stays that firm's storefront; this firm's items are
+        // not published under it.
+        if (!slugsTaken.insert(slug).second) continue;
+        storefrontOf[text(field(f, "id"))] = slug;
         Json front = Json::object();
         front["slug"] = JsonIo::str(slug);
         front["owner_id"] = JsonIo::str(owner);
@@ -142,8 +161,8 @@ std::vector<TableWrite> pushPlan(const Json& snapshot, const QString& owner) {
     TableWrite published{QStringLiteral("storefront_items"), QStringLiteral("owner_id,id"), {}};
     for (const Json& item : items) {
         if (!item.is_object() || !truthy(field(item, "onlineVisible"))) continue;
-        const auto slug = slugs.find(text(field(item, "firmId")));
-        if (slug == slugs.end()) continue;
+        const auto slug = storefrontOf.find(text(field(item, "firmId")));
+        if (slug == storefrontOf.end()) continue;
         Json row = recordRow(owner, item, {{"firm_id", "firmId"}}, false);
         row["store_slug"] = JsonIo::str(slug->second);
         row["name"] = field(item, "name");

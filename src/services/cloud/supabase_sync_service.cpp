@@ -435,7 +435,8 @@ void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::option
     auto pull = std::make_shared<Pull>();
     pull->reads.push_back({QStringLiteral("user_settings"), QStringLiteral("select=settings&owner_id=%1&limit=1").arg(eq(owner)), {}});
     for (const auto& list : CloudRows::pulledLists()) {
-        QString query = QStringLiteral("select=data&owner_id=%1").arg(eq(owner));
+        // The id comes along only to name a row that cannot be read.
+        QString query = QStringLiteral("select=id,data&owner_id=%1").arg(eq(owner));
         if (list.orderColumn) query += QStringLiteral("&order=%1.desc.nullslast").arg(QLatin1String(list.orderColumn));
         pull->reads.push_back({QLatin1String(list.table), query, {}});
     }
@@ -455,21 +456,36 @@ void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::option
             r.reply->body.clear();
         }
         auto rowsOf = [](const Read& r) -> const Json& { return r.rows; };
-        auto dataList = [this, &rowsOf](const Read& r) {
+        std::optional<QString> unreadable;
+        auto dataList = [this, &rowsOf, &unreadable](const Read& r) {
             Json out = Json::array();
             for (const Json& row : rowsOf(r)) {
                 const auto data = row.is_object() ? row.find("data") : row.end();
                 if (row.is_object() && data != row.end() && data->is_object()) {
                     out.push_back(*data);
-                } else {
-                    // One bad row must not keep every later pull from loading.
-                    lastPullSkipped_ << QStringLiteral("%1: a row without a record").arg(r.table);
-                    qWarning("Supabase pull skipped a row of %s without a record", qPrintable(r.table));
+                    continue;
+                }
+                const auto id = row.is_object() ? row.find("id") : row.end();
+                const QString which = QStringLiteral("%1 %2 (its data is not a record)")
+                                          .arg(r.table, id != row.end() && id->is_string() ? QString::fromStdString(id->get<std::string>())
+                                                                                            : QStringLiteral("(no id)"));
+                if (r.table == QLatin1String("online_orders")) {
+                    // Anyone may place an order into a live storefront; one bad order must not stop every pull.
+                    lastPullSkipped_ << which;
+                    qWarning("Supabase pull skipped %s", qPrintable(which));
+                } else if (!unreadable) {
+                    // The owner's own row: loading the rest without it would delete the good copy here.
+                    unreadable = which;
                 }
             }
             return out;
         };
+        auto unreadableFailure = [&unreadable] {
+            return Result::failure(SyncError::backend(QStringLiteral("A cloud row could not be read: ") + *unreadable +
+                                                      QStringLiteral(". Nothing was loaded; the data on this device is kept.")));
+        };
         Json firms = dataList(pull->reads[1]);
+        if (unreadable) return done(unreadableFailure());
         if (firms.empty()) return done(Result::success(std::nullopt));
         Json snapshot = Json::object();
         snapshot["version"] = 2;
@@ -482,6 +498,7 @@ void SupabaseSyncService::pullSnapshot(std::function<void(SyncResult<std::option
         const auto& lists = CloudRows::pulledLists();
         for (std::size_t i = 0; i < lists.size(); ++i)
             snapshot[lists[i].key] = i == 0 ? firms : dataList(pull->reads[i + 1]);
+        if (unreadable) return done(unreadableFailure());
         done(Result::success(std::move(snapshot)));
     };
     for (std::size_t i = 0; i < pull->reads.size(); ++i) {

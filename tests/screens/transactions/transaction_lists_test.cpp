@@ -49,6 +49,7 @@ TEST_P(ListFilters, KeepTheTabsRowsThatMatchTheSearch) {
     auto store = booksWithPayments();
     TransactionLists lists(*store, c.purchaseMode);
     QAbstractItemModelTester tester(&lists.documentModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester payments(&lists.paymentModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // The search is typed before the tab is chosen, as a user may: the list shown catches up.
     lists.setSearch(c.search);
     lists.setTab(c.tab);

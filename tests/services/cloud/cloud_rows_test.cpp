@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 
 #include "services/cloud/cloud_rows.h"
 
@@ -97,4 +98,40 @@ TEST(Rows, StorefrontItemsTakeTheOnlinePriceAndStockRule) {
     EXPECT_EQ(ordered->rows[0]["id"], "ord_1");
     EXPECT_EQ(tableOf(plan, "user_settings")->onConflict, "owner_id");
     EXPECT_EQ(tableOf(plan, "documents"), nullptr) << "no rows, no request";
+}
+
+TEST(Rows, NoTableEverNamesOneConflictKeyTwice) {
+    // Two firms on one slug, and one record listed twice: PostgreSQL refuses an upsert that
+    // touches a row twice, which would stop this table and every later one.
+    const Json firms = Json::array({Json{{"id", "firm_1"}, {"name", "Sri Balaji Books"}, {"onlineStoreSlug", "tamberlo-store"}},
+                                    Json{{"id", "firm_2"}, {"name", "Second Branch"}, {"onlineStoreSlug", "tamberlo-store"}}});
+    const Json items = Json::array({Json{{"id", "it_1"}, {"firmId", "firm_1"}, {"onlineVisible", true}, {"salePrice", 10.0}},
+                                    Json{{"id", "it_2"}, {"firmId", "firm_2"}, {"onlineVisible", true}, {"salePrice", 20.0}}});
+    const Json orders = Json::array({Json{{"id", "ord_2"}, {"firmId", "firm_2"}}});
+    Json snapshot = snapshotFor(firms, items, orders);
+    snapshot["parties"] = Json::array({Json{{"id", "p_1"}, {"name", "Meera"}}, Json{{"id", "p_1"}, {"name", "Meera again"}}});
+    const auto plan = CloudRows::pushPlan(snapshot, kOwner);
+
+    for (const auto& w : plan) {
+        std::set<std::string> keys;
+        for (const Json& row : w.rows) {
+            std::string key;
+            for (const QString& column : w.onConflict.split(',')) key += row.value(column.toStdString(), Json()).dump() + "|";
+            EXPECT_TRUE(keys.insert(key).second) << w.table.toStdString() << " names " << key << " twice";
+        }
+    }
+    ASSERT_TRUE(tableOf(plan, "firms"));
+    EXPECT_EQ(tableOf(plan, "firms")->rows.size(), 2u) << "both firms are still written";
+    const auto* fronts = tableOf(plan, "storefronts");
+    ASSERT_TRUE(fronts);
+    ASSERT_EQ(fronts->rows.size(), 1u);
+    EXPECT_EQ(fronts->rows[0]["firm_id"], "firm_1") << "the slug stays the first firm's storefront";
+    const auto* published = tableOf(plan, "storefront_items");
+    ASSERT_TRUE(published);
+    ASSERT_EQ(published->rows.size(), 1u) << "the other firm's items are not shown in that storefront";
+    EXPECT_EQ(published->rows[0]["id"], "it_1");
+    ASSERT_TRUE(tableOf(plan, "online_orders"));
+    EXPECT_EQ(tableOf(plan, "online_orders")->rows.size(), 1u) << "orders are the owner's records and still go up";
+    ASSERT_TRUE(tableOf(plan, "parties"));
+    EXPECT_EQ(tableOf(plan, "parties")->rows.size(), 1u);
 }

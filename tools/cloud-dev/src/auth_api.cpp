@@ -2,6 +2,7 @@
 // and the "delete-account" function. Bodies and error codes follow the hosted auth service.
 #include <QRegularExpression>
 #include <QUuid>
+#include <cstdio>
 #include <variant>
 
 #include "cloud_dev_server.h"
@@ -9,6 +10,13 @@
 #include "table_catalog.h"
 
 namespace {
+// A UUID in its usual text form, as the auth tables key their rows.
+bool isUuidText(const Json& value) {
+    if (!value.is_string()) return false;
+    static const QRegularExpression form(QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    return form.match(QString::fromStdString(value.get<std::string>())).hasMatch();
+}
+
 struct UserRow {
     QString id, email, passwordHash, metadataText;
     QDateTime confirmedAt, createdAt, updatedAt, lastSignInAt;
@@ -252,8 +260,14 @@ std::variant<Json, HttpReply> bearerClaims(CloudDevServer& server, const Request
         return Replies::authError(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT: unable to parse or verify signature"));
     case TokenCheck::Valid: break;
     }
-    if (claims.value("role", "") != "authenticated" || !claims.contains("sub"))
+    const auto role = claims.find("role");
+    if (role == claims.end() || !role->is_string() || role->get<std::string>() != "authenticated" || !claims.contains("sub"))
         return Replies::authError(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid claim: missing sub claim"));
+    // A well signed token can still carry anything; ids that are not UUIDs never reach a query.
+    if (!isUuidText(claims["sub"]))
+        return Replies::authError(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid claim: sub claim must be a UUID"));
+    if (claims.contains("session_id") && !isUuidText(claims["session_id"]))
+        return Replies::authError(403, QStringLiteral("bad_jwt"), QStringLiteral("invalid claim: session_id claim must be a UUID"));
     server.noteUser(QString::fromStdString(claims["sub"].get<std::string>()));
     return claims;
 }
@@ -314,8 +328,8 @@ HttpReply handleFunction(CloudDevServer& server, const Request& request) {
     if (request.method != "POST")
         return Replies::json(405, Json{{"code", "METHOD_NOT_ALLOWED"}, {"message", "Method not allowed"}});
     Json claims;
-    if (server.checkToken(request.bearerToken(), &claims) != TokenCheck::Valid || claims.value("role", "") != "authenticated" ||
-        !claims.contains("sub"))
+    if (server.checkToken(request.bearerToken(), &claims) != TokenCheck::Valid || !claims.contains("role") ||
+        claims["role"] != "authenticated" || !claims.contains("sub") || !isUuidText(claims["sub"]))
         return Replies::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
     const QString userId = QString::fromStdString(claims["sub"].get<std::string>());
     server.noteUser(userId);
@@ -335,7 +349,8 @@ HttpReply handleFunction(CloudDevServer& server, const Request& request) {
         });
         db.run(QStringLiteral("delete from auth.users where id = ?::uuid"), {userId});
     } catch (const SqlFailure& f) {
-        return Replies::json(500, Json{{"code", 500}, {"message", f.message.toStdString()}});
+        std::fprintf(stderr, "tamberlo-cloud-dev: delete-account failed: %s %s\n", qPrintable(f.sqlState), qPrintable(f.message));
+        return Replies::internalError(request.path);
     }
     server.noteRows(removed);
     server.realtime().closeChannelsOf(userId);

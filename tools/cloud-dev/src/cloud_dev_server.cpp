@@ -5,9 +5,11 @@
 #include <QMetaEnum>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "realtime.h"
+#include "request_guard.h"
 #include "table_catalog.h"
 
 namespace {
@@ -31,6 +33,12 @@ QString loggableQuery(const QUrlQuery& query) {
     QUrlQuery copy = query;
     for (const char* secret : {"apikey", "access_token", "token", "refresh_token"}) copy.removeAllQueryItems(secret);
     return copy.toString(QUrl::FullyDecoded);
+}
+
+// A claim's text; empty when it is absent or not a string (a signed token may carry anything).
+QString textClaim(const Json& claims, const char* name) {
+    const auto it = claims.find(name);
+    return it != claims.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 Json logEntryJson(const LogEntry& e) {
@@ -120,6 +128,11 @@ HttpReply restFailure(const SqlFailure& f, bool authenticated) {
         status = 503;
     else
         status = 500;
+    // Refusals carry the database's words, as the hosted service's do; breakdowns do not.
+    if (status >= 500) {
+        std::fprintf(stderr, "tamberlo-cloud-dev: statement failed: %s %s\n", qPrintable(s), qPrintable(f.message));
+        return restError(status, s, QStringLiteral("Internal error"));
+    }
     return restError(status, s, f.message, f.details, f.hint);
 }
 
@@ -129,6 +142,15 @@ HttpReply authError(int status, const QString& errorCode, const QString& message
     body["error_code"] = JsonIo::str(errorCode);
     body["msg"] = JsonIo::str(message);
     return json(status, body);
+}
+
+HttpReply internalError(const QString& path) {
+    if (path.startsWith(QLatin1String("/auth/")))
+        return authError(500, QStringLiteral("unexpected_failure"),
+                         QStringLiteral("Unexpected failure, please check server logs for more information"));
+    if (path.startsWith(QLatin1String("/functions/")))
+        return json(500, Json{{"code", 500}, {"message", "Internal error"}});
+    return restError(500, QStringLiteral("XX000"), QStringLiteral("Internal error"));
 }
 
 HttpReply gatewayError(const QString& message, const QString& hint) {
@@ -164,11 +186,14 @@ bool CloudDevServer::start(quint16 port, QString* error) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (hasPendingWebSocketConnections()) realtime_->accept(nextPendingWebSocketConnection());
     });
-    port_ = listen(QHostAddress::LocalHost, port);
-    if (port_ == 0) {
+    // Every connection passes the request guard before the HTTP parser reads it.
+    auto* tcp = new GuardedTcpServer(this);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
         if (error) *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
         return false;
     }
+    bind(tcp);
+    port_ = tcp->serverPort();
     return true;
 }
 
@@ -248,9 +273,13 @@ bool CloudDevServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocke
         else
             reply = hook ? devHook(request) : dispatch(request);
     } catch (const SqlFailure& f) {
-        reply = Replies::restError(500, f.sqlState, f.message, f.details, f.hint);
+        // What went wrong is for the stand-in's own log; a caller learns only that it did.
+        std::fprintf(stderr, "tamberlo-cloud-dev: %s %s failed: %s %s\n", request.method.constData(), qPrintable(request.path),
+                     qPrintable(f.sqlState), qPrintable(f.message));
+        reply = Replies::internalError(request.path);
     } catch (const std::exception& e) {
-        reply = Replies::restError(500, QStringLiteral("XX000"), QString::fromUtf8(e.what()));
+        std::fprintf(stderr, "tamberlo-cloud-dev: %s %s failed: %s\n", request.method.constData(), qPrintable(request.path), e.what());
+        reply = Replies::internalError(request.path);
     }
 
     if (!hook) {
@@ -274,7 +303,7 @@ std::optional<HttpReply> CloudDevServer::forcedFailure(const Request& request) {
     QString user;
     Json claims;
     if (checkToken(request.bearerToken(), &claims) == TokenCheck::Valid)
-        user = QString::fromStdString(claims.value("sub", ""));
+        user = textClaim(claims, "sub");
     for (auto it = failures_.begin(); it != failures_.end(); ++it) {
         if (!it->pathPrefix.isEmpty() && !request.path.startsWith(it->pathPrefix)) continue;
         if (!it->user.isEmpty() && it->user != user) continue;
@@ -298,6 +327,13 @@ HttpReply CloudDevServer::dispatch(const Request& request) {
         return Replies::gatewayError(QStringLiteral("Invalid API key"),
                                      QStringLiteral("Double check your `anon` API key."));
 
+    // The key may come in the query, as the hosted gateway takes it; it is never a filter.
+    Request stripped = request;
+    stripped.query.removeAllQueryItems(QStringLiteral("apikey"));
+    return route(stripped, apiKey);
+}
+
+HttpReply CloudDevServer::route(const Request& request, const QByteArray& apiKey) {
     if (auto failure = forcedFailure(request)) return *failure;
 
     if (request.path.startsWith(QLatin1String("/auth/v1/"))) return handleAuth(*this, request);
@@ -314,7 +350,7 @@ HttpReply CloudDevServer::dispatch(const Request& request) {
         case TokenCheck::Valid: break;
         }
         Caller caller;
-        const std::string role = claims.value("role", "");
+        const std::string role = textClaim(claims, "role").toStdString();
         caller.claims = claims;
         if (role == "authenticated" && claims.contains("sub") && claims["sub"].is_string()) {
             caller.role = DbRole::Authenticated;

@@ -107,6 +107,7 @@ protected:
 
 private:
     HttpReply dispatch(const Request& request);
+    HttpReply route(const Request& request, const QByteArray& apiKey);
     HttpReply devHook(const Request& request);
     std::optional<HttpReply> forcedFailure(const Request& request);
     void verifyCatalog();
@@ -142,6 +143,8 @@ HttpReply restError(int status, const QString& code, const QString& message, con
 HttpReply restFailure(const SqlFailure& failure, bool authenticated);
 // Auth: {"code": status, "error_code", "msg"}.
 HttpReply authError(int status, const QString& errorCode, const QString& message);
+// An unexpected failure, in the shape of the service the path belongs to, without its details.
+HttpReply internalError(const QString& path);
 // The gateway in front of every service.
 HttpReply gatewayError(const QString& message, const QString& hint);
 }  // namespace Replies

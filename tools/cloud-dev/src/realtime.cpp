@@ -210,9 +210,25 @@ void Realtime::armExpiry(Connection& c, Channel& channel) {
     const qint64 ms = qint64(exp->get<double>() * 1000) - QDateTime::currentMSecsSinceEpoch();
     channel.expiry = std::make_unique<QTimer>();
     channel.expiry->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; REST refuses the token only from `exp` on, and the
+    // channel must not close before REST would.
+    channel.expiry->setTimerType(Qt::PreciseTimer);
     const QString topic = channel.topic;
-    connect(channel.expiry.get(), &QTimer::timeout, this,
-            [this, &c, topic] { closeChannel(c, topic, QStringLiteral("Token has expired")); });
+    connect(channel.expiry.get(), &QTimer::timeout, this, [this, &c, topic] {
+        const auto it = c.channels.find(topic);
+        if (it == c.channels.end()) return;
+        Channel& ch = *it->second;
+        if (!ch.token.isEmpty() && server_.checkToken(ch.token, nullptr) == TokenCheck::Valid) {
+            // Fired before the token stopped being accepted: wait for the rest.
+            const auto e = ch.claims.find("exp");
+            const qint64 left = e != ch.claims.end() && e->is_number()
+                                    ? qint64(e->get<double>() * 1000) - QDateTime::currentMSecsSinceEpoch()
+                                    : 0;
+            ch.expiry->start(int(std::clamp<qint64>(left, 1, 24LL * 3600 * 1000)));
+            return;
+        }
+        closeChannel(c, topic, QStringLiteral("Token has expired"));
+    });
     channel.expiry->start(int(std::clamp<qint64>(ms, 0, 24LL * 3600 * 1000)));
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cloud_dev_server.h"
+#include "request_guard.h"
 #include "table_catalog.h"
 
 namespace {
@@ -53,6 +54,9 @@ std::optional<HttpReply> parseQuery(const TableSpec& table, const QUrlQuery& que
             out.selectColumns << column;
         }
     }
+    // Each column once: naming a large one again and again would only multiply the reply.
+    if (QSet<QString>(out.selectColumns.begin(), out.selectColumns.end()).size() != out.selectColumns.size())
+        return parseFailure(QStringLiteral("select"), select + QStringLiteral(": a column is named more than once"));
     const QString order = query.queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded).trimmed();
     if (!order.isEmpty()) {
         for (const QString& term : order.split(QLatin1Char(','))) {
@@ -161,9 +165,26 @@ HttpReply readRows(CloudDevServer& server, const Request& request, const Caller&
         sql += QStringLiteral(" offset ?");
         binds << *p.offset;
     }
+    // The rows are measured before they are put together, so an oversized read costs one pass over
+    // them and no reply of that size is ever built.
+    binds << Limits::kMaxReplyBytes << Limits::kMaxReplyBytes;
+    const QString capped = QStringLiteral(
+        "with r as materialized (%1), "
+        "s as (select coalesce(sum(octet_length(row_to_json(r)::text) + 1), 0) as bytes, count(*) as n from r) "
+        "select case when s.bytes > ? then null else (select coalesce(json_agg(r), '[]'::json)::text from r) end, "
+        "case when s.bytes > ? then null else (select (json_agg(r) -> 0)::text from r) end, s.n, s.bytes from s")
+                               .arg(sql);
     Db& db = server.db();
     return db.asCaller(caller.role, caller.claimsText(), [&] {
-        QSqlQuery q = db.run(kAggregate + QStringLiteral("(") + sql + QStringLiteral(") r"), binds);
+        QSqlQuery q = db.run(capped, binds);
+        if (q.first() && q.value(3).toLongLong() > Limits::kMaxReplyBytes) {
+            server.noteRows(q.value(2).toLongLong());
+            return Replies::restError(400, QStringLiteral("54000"),
+                                      QStringLiteral("The rows asked for come to more than %1 MB").arg(Limits::kMaxReplyBytes >> 20),
+                                      QStringLiteral("%1 rows, %2 bytes").arg(q.value(2).toLongLong()).arg(q.value(3).toLongLong()),
+                                      QStringLiteral("Ask for fewer rows at a time (limit and offset) or fewer columns."));
+        }
+        q.seek(-1);
         HttpReply reply = rowsReply(200, q, request, p.offset.value_or(0));
         q.first();
         server.noteRows(q.value(2).toLongLong());

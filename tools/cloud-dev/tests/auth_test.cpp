@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -230,3 +233,71 @@ TEST(SerialTestHooks, ResetEmptiesAccountsAndTables) {
     EXPECT_EQ(countWhere(QStringLiteral("select count(*) from public.documents where owner_id = ?::uuid"), a.id), 0);
     EXPECT_EQ(hook("GET", "log?user=" + a.id).json(), Json::array());
 }
+
+namespace {
+// A token signed with the stand-in's own secret, so its signature holds whatever its claims say.
+QByteArray signedToken(const Json& claims) {
+    QFile secretFile(CloudDevEnv::get().stateDir + QStringLiteral("/jwt-secret"));
+    if (!secretFile.open(QIODevice::ReadOnly)) return {};
+    const QByteArray secret = secretFile.readAll().trimmed();
+    auto part = [](const QByteArray& raw) { return raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals); };
+    const QByteArray signingInput = part(R"({"alg":"HS256","typ":"JWT"})") + '.' + part(QByteArray::fromStdString(claims.dump()));
+    return signingInput + '.' + part(QMessageAuthenticationCode::hash(signingInput, secret, QCryptographicHash::Sha256));
+}
+
+struct OddClaim {
+    const char* name;
+    Json sub;
+    Json sessionId;  // null: left out
+};
+std::ostream& operator<<(std::ostream& os, const OddClaim& c) { return os << c.name; }
+
+class WellSignedOddToken : public ::testing::TestWithParam<OddClaim> {};
+
+TEST_P(WellSignedOddToken, IsRefusedInTheAuthShapeWithoutDatabaseText) {
+    REQUIRE_CLOUD_DEV();
+    const auto& c = GetParam();
+    Json claims{{"aud", "authenticated"}, {"role", "authenticated"}, {"exp", QDateTime::currentSecsSinceEpoch() + 600},
+                {"iat", QDateTime::currentSecsSinceEpoch()}, {"email", "odd@example.test"}, {"sub", c.sub}};
+    if (!c.sessionId.is_null()) claims["session_id"] = c.sessionId;
+    const QByteArray token = signedToken(claims);
+    ASSERT_FALSE(token.isEmpty()) << "the stand-in's secret could not be read";
+    const QString base = CloudDevEnv::get().url;
+    for (const auto& [method, path] : std::vector<std::pair<QByteArray, QString>>{{"GET", "/auth/v1/user"}, {"POST", "/auth/v1/logout"}}) {
+        const HttpResult r = httpSend(method, base + path, withBearer(token), method == "POST" ? QByteArray("{}") : QByteArray());
+        EXPECT_TRUE(r.status == 401 || r.status == 403) << path.toStdString() << " " << r.status << " " << r.body.toStdString();
+        const Json body = r.json();
+        ASSERT_TRUE(body.is_object()) << r.body.toStdString();
+        for (const char* key : {"code", "error_code", "msg"}) EXPECT_TRUE(body.contains(key)) << key << " in " << r.body.toStdString();
+        EXPECT_EQ(body.value("code", 0), r.status);
+        for (const char* leak : {"uuid", "syntax", "json.exception", "type_error", "type must be", "SQL", "QPSQL", "22P02", "ERROR"})
+            EXPECT_EQ(r.body.indexOf(leak), -1) << leak << " in " << r.body.toStdString();
+    }
+    if (c.sessionId.is_null()) {  // the function needs only the user
+        const HttpResult gone = httpSend("POST", base + "/functions/v1/delete-account", withBearer(token), "{}");
+        EXPECT_EQ(gone.status, 401) << gone.body.toStdString();
+        EXPECT_EQ(gone.body.indexOf("uuid"), -1) << gone.body.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stand, WellSignedOddToken,
+    ::testing::Values(OddClaim{"text_sub", "not-a-uuid", nullptr}, OddClaim{"number_sub", 42, nullptr},
+                      OddClaim{"fraction_sub", 4.5, nullptr}, OddClaim{"null_sub", nullptr, nullptr},
+                      OddClaim{"array_sub", Json::array({"a"}), nullptr}, OddClaim{"object_sub", Json{{"id", 1}}, nullptr},
+                      OddClaim{"quote_sub", "'; select 1; --", nullptr},
+                      OddClaim{"almost_uuid_sub", "00000000-0000-0000-0000-00000000000g", nullptr},
+                      OddClaim{"uuid_with_tail_sub", "6f1c2d3e-4b5a-4c6d-8e7f-9a0b1c2d3e4f-x", nullptr},
+                      OddClaim{"text_session", "6f1c2d3e-4b5a-4c6d-8e7f-9a0b1c2d3e4f", "not-a-session"},
+                      OddClaim{"number_session", "6f1c2d3e-4b5a-4c6d-8e7f-9a0b1c2d3e4f", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Auth, AWellSignedTokenOfAnUnknownUuidIsUserNotFound) {
+    REQUIRE_CLOUD_DEV();
+    const Json claims{{"aud", "authenticated"}, {"role", "authenticated"}, {"exp", QDateTime::currentSecsSinceEpoch() + 600},
+                      {"sub", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()}};
+    const HttpResult r = httpSend("GET", CloudDevEnv::get().url + "/auth/v1/user", withBearer(signedToken(claims)));
+    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(r.json()["error_code"], "user_not_found");
+}
+}  // namespace

@@ -173,6 +173,6 @@ TEST(Realtime, ChannelClosesWhenItsTokenRunsOut) {
     ASSERT_TRUE(closed) << "the channel outlived its token";
     const HttpResult late = httpSend("GET", env.confirmUrl + "/rest/v1/documents?select=id",
                                      {{"apikey", env.anonKey.toLatin1()}, {"Authorization", "Bearer " + token}});
-    EXPECT_EQ(late.status, 401);
+    ASSERT_EQ(late.status, 401) << "the channel closed while REST still took the token";
     EXPECT_EQ(late.json()["message"], "JWT expired");
 }
