@@ -44,6 +44,7 @@ Busy::Busy(QWidget* screen, const QString& step) : screen_(screen) {
     indicator->setMinimumDuration(0);
     indicator->setAutoClose(false);
     indicator->setAutoReset(false);
+    indicator->setMinimumWidth(360);
     indicator->show();
     indicator_ = indicator;
 }
