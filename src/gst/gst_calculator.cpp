@@ -137,3 +137,90 @@ BusinessDocument GstCalculator::recalculateDocument(const BusinessDocument& docu
     }
     return out;
 }
+
+namespace {
+// Parts of `total` (whole paise, between 0 and the weights' sum) in proportion to the weights: each
+// line's part rounded to paise, and the line `last` taking what rounding left. Should that leave
+// `last` outside 0 to its own weight (many tiny parts all rounded the same way), the parts are the
+// steps of the rounded running sum instead, which always stay within their weights.
+std::vector<double> spreadPaise(double total, const std::vector<double>& weights, std::size_t last) {
+    std::vector<double> parts(weights.size(), 0.0);
+    double sum = 0;
+    for (const double w : weights) sum += w;
+    if (!(sum > 0) || weights.empty()) return parts;
+    double others = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (i == last) continue;
+        parts[i] = roundPaise(total * weights[i] / sum);
+        others += parts[i];
+    }
+    parts[last] = roundPaise(total - others);
+    if (parts[last] >= 0 && parts[last] <= weights[last] + 0.001) return parts;
+
+    double running = 0, before = 0;
+    std::size_t visited = 0;
+    const auto step = [&](std::size_t i) {
+        running += weights[i];
+        const double upTo = ++visited == weights.size() ? total : roundPaise(total * running / sum);
+        parts[i] = roundPaise(upTo - before);
+        before = upTo;
+    };
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        if (i != last) step(i);
+    step(last);
+    return parts;
+}
+}  // namespace
+
+std::vector<GstCalculator::LineShare> GstCalculator::lineShares(const BusinessDocument& document) {
+    const auto& items = document.items;
+    std::vector<LineShare> out(items.size());
+
+    // The same sums, in the same order, as the document's own totals.
+    double lineTaxable = 0, lineCgst = 0, lineSgst = 0, lineIgst = 0, lineCess = 0;
+    for (const DocLineItem& line : items) {
+        lineTaxable += line.taxableAmount;
+        lineCgst += line.cgst;
+        lineSgst += line.sgst;
+        lineIgst += line.igst;
+        lineCess += line.cess;
+    }
+    const double extraDiscount = document.extraDiscount;
+    if (!(lineTaxable > 0 && extraDiscount > 0)) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const DocLineItem& line = items[i];
+            out[i] = {line.taxableAmount, line.cgst, line.sgst, line.igst, line.cess, line.lineTotal};
+        }
+        return out;
+    }
+    const double factor = std::clamp((lineTaxable - extraDiscount) / lineTaxable, 0.0, 1.0);
+
+    // The paisa that rounding leaves over lands on the largest line.
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (items[i].taxableAmount > items[largest].taxableAmount) largest = i;
+
+    std::vector<double> weights(items.size());
+    const auto column = [&](double DocLineItem::*field) {
+        for (std::size_t i = 0; i < items.size(); ++i) weights[i] = std::max(items[i].*field, 0.0);
+        return weights;
+    };
+    // The discount, as far as the lines carry it, spread by taxable value.
+    const double taxable = roundPaise(std::max(lineTaxable - extraDiscount, 0.0));
+    const auto discounts = spreadPaise(roundPaise(lineTaxable - taxable), column(&DocLineItem::taxableAmount), largest);
+    // Each tax as the document keeps it: the lines' sum times the kept share, rounded once.
+    const auto keep = [&](double lineTotal, double DocLineItem::*field, double LineShare::*into) {
+        const auto parts = spreadPaise(roundPaise(lineTotal * factor), column(field), largest);
+        for (std::size_t i = 0; i < items.size(); ++i) out[i].*into = parts[i];
+    };
+    keep(lineCgst, &DocLineItem::cgst, &LineShare::cgst);
+    keep(lineSgst, &DocLineItem::sgst, &LineShare::sgst);
+    keep(lineIgst, &DocLineItem::igst, &LineShare::igst);
+    keep(lineCess, &DocLineItem::cess, &LineShare::cess);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        LineShare& share = out[i];
+        share.taxable = roundPaise(items[i].taxableAmount - discounts[i]);
+        share.value = roundPaise(share.taxable + share.cgst + share.sgst + share.igst + share.cess);
+    }
+    return out;
+}

@@ -22,6 +22,17 @@ public:
     // lines as they stand (lines are not recomputed) and its extra charges.
     static BusinessDocument recalculateDocument(const BusinessDocument& document, const FirmProfile& firm);
 
+    // One line's part of its document's taxable value and tax once the bill-level (extra) discount
+    // is spread over the lines in proportion to their taxable value. Each column adds up over the
+    // lines, to the paisa, to the document's own line figure: taxable to the taxable value less the
+    // discount, each tax to the line tax the document keeps. Without a discount each line is as it
+    // stands. HSN summaries are built from these, so they agree with the document.
+    struct LineShare {
+        double taxable = 0, cgst = 0, sgst = 0, igst = 0, cess = 0;
+        double value = 0;  // taxable + taxes
+    };
+    static std::vector<LineShare> lineShares(const BusinessDocument& document);
+
     // GSTR-1 return of outward supplies. `period` is any moment of the month being exported; without
     // one the return is filed for "032026".
     static Json buildGstr1Json(const FirmProfile& firm, const std::vector<BusinessDocument>& documents,

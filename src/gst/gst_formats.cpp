@@ -190,7 +190,10 @@ Json gstr1(const FirmProfile& firm, std::size_t count, const std::function<const
             }
         }
 
-        for (const DocLineItem& line : doc.items) {
+        const auto shares = GstCalculator::lineShares(doc);
+        for (std::size_t l = 0; l < doc.items.size(); ++l) {
+            const DocLineItem& line = doc.items[l];
+            const GstCalculator::LineShare& share = shares[l];
             const QString key = line.hsnSac.isEmpty() ? QStringLiteral("N/A") : line.hsnSac;
             auto found = hsnIndex.constFind(key);
             if (found == hsnIndex.constEnd()) {
@@ -199,12 +202,12 @@ Json gstr1(const FirmProfile& firm, std::size_t count, const std::function<const
             }
             HsnTotals& t = hsn[*found];
             t.qty += line.qty;
-            t.val = roundPaise(t.val + line.lineTotal);
-            t.txval = roundPaise(t.txval + line.taxableAmount);
-            t.iamt = roundPaise(t.iamt + line.igst);
-            t.camt = roundPaise(t.camt + line.cgst);
-            t.samt = roundPaise(t.samt + line.sgst);
-            t.csamt = roundPaise(t.csamt + line.cess);
+            t.val = roundPaise(t.val + share.value);
+            t.txval = roundPaise(t.txval + share.taxable);
+            t.iamt = roundPaise(t.iamt + share.igst);
+            t.camt = roundPaise(t.camt + share.cgst);
+            t.samt = roundPaise(t.samt + share.sgst);
+            t.csamt = roundPaise(t.csamt + share.cess);
         }
     }
 

@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "app/bridge_host_services.h"
+#include "screens/cash_bank/cash_bank_backend.h"
+#include "screens/cash_bank/cash_bank_dialogs.h"
 #include "screens/documents/app_store_editor_backend.h"
 #include "screens/documents/create_document_screen.h"
 #include "screens/payments/payment_dialog.h"
@@ -30,6 +32,7 @@ Handlers standardHandlers() {
         };
         auto* page = CreateDocumentScreen::open(context, request.kind, *backend, request.existing, request.partyId,
                                                 {}, preview);
+        page->setAddBankAccount([&store](QWidget* over) { showAddBankAccount(over, store); });
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
         FocusReturn::whenClosed(page, context);
         // The page holds the keyboard while it covers the shell, so the shell's shortcuts stay quiet.
@@ -37,6 +40,9 @@ Handlers standardHandlers() {
     };
     h.showPaymentDialog = [](QWidget* context, AppStore& store, const PaymentRequest& request) {
         PaymentDialog::show(context, store, request.paymentType, request.document, request.partyId);
+    };
+    h.showAddBankAccount = [](QWidget* context, AppStore& store) {
+        CashBankDialogs::openAddBank(context, std::make_shared<AppStoreCashBankBackend>(store));
     };
     h.showInvoicePreview = [](QWidget* context, const BusinessDocument& document, AppStore& store) {
         // The preview runs its own loop; the focus goes back once it has closed.
@@ -102,6 +108,10 @@ void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppS
 
 void showAuthDialog(QWidget* context, AppStore& store, bool startOnSignUp) {
     handlers().showAuthDialog(context, store, startOnSignUp);
+}
+
+void showAddBankAccount(QWidget* context, AppStore& store) {
+    if (handlers().showAddBankAccount) handlers().showAddBankAccount(context, store);
 }
 
 void restoreBackupFromFile(QWidget* context, AppStore& store, bool freshOnboarding) {

@@ -51,6 +51,9 @@ void showPaymentDialog(QWidget* context, AppStore& store, const QString& payment
 // The payment dialog settling one document, or for one party.
 void showPaymentDialog(QWidget* context, AppStore& store, const PaymentRequest& request);
 
+// The cash and bank screen's "Add Bank Account" dialog, over `context`.
+void showAddBankAccount(QWidget* context, AppStore& store);
+
 // The invoice preview of one document.
 void showInvoicePreview(QWidget* context, const BusinessDocument& document, AppStore& store);
 // The cloud account dialog, in sign-in mode or, with `startOnSignUp`, in create-account mode.
@@ -65,6 +68,7 @@ HostServices& hostServices();
 struct Handlers {
     std::function<void(QWidget*, AppStore&, const EditorRequest&)> openDocumentEditor;
     std::function<void(QWidget*, AppStore&, const PaymentRequest&)> showPaymentDialog;
+    std::function<void(QWidget*, AppStore&)> showAddBankAccount;
     std::function<void(QWidget*, const BusinessDocument&, AppStore&)> showInvoicePreview;
     std::function<void(QWidget*, AppStore&, bool startOnSignUp)> showAuthDialog;
     std::function<void(QWidget*, AppStore&, bool)> restoreBackupFromFile;

@@ -216,7 +216,8 @@ public:
     void saveParty(const Party& party);
     void saveItem(const InventoryItem& item);
     void deleteItem(const QString& id);
-    // Nothing happens for an unknown item or a quantity that is not above 0.
+    // Nothing happens for an unknown item, a quantity that is not above 0, or a movement that
+    // cannot happen (more than the godown holds, a transfer to the same godown).
     void adjustStock(const StockAdjustmentRequest& request);
     // The first record of any firm with the id, or null.
     RecordPtr<Party> partyById(const QString& id) const;

@@ -1,4 +1,5 @@
 #include "state/app_store.h"
+#include "state/payment_allocation.h"
 #include "utils/clock.h"
 #include "utils/id_source.h"
 
@@ -14,14 +15,20 @@ void AppStore::updateChequeStatus(const QString& id) {
         commit();
         return;
     }
+    // The money settles the party's open documents, oldest first, as far as it goes.
+    const bool in = cheque->direction == QLatin1String("received");
+    std::vector<const BusinessDocument*> candidates;
+    for (const auto& doc : documents()) candidates.push_back(doc.get());
+    const auto linked = PaymentAllocation::oldestFirst(candidates, cheque->partyId, in);
     const auto payment = recordPayment({
-        .type = cheque->direction == QLatin1String("received") ? QStringLiteral("payment_in") : QStringLiteral("payment_out"),
+        .type = in ? QStringLiteral("payment_in") : QStringLiteral("payment_out"),
         .partyId = cheque->partyId,
         .amount = cheque->amount,
         .paymentMode = QStringLiteral("Bank Transfer"),
         .bankAccountId = cheque->bankAccountId,
         .referenceNo = QStringLiteral("CHQ #") + cheque->chequeNo,
         .notes = QStringLiteral("Cleared cheque ") + cheque->chequeNo,
+        .linkedDocIds = linked,
     });
     const auto now = data_.cheques.indexOf(id);
     if (now < 0) return;

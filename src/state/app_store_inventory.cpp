@@ -1,4 +1,6 @@
 #include "state/app_store.h"
+#include "state/stock_effect.h"
+#include "state/online_store_books.h"
 #include "state/document_derivation.h"
 #include "utils/clock.h"
 #include "utils/id_source.h"
@@ -18,8 +20,10 @@ std::optional<BusinessDocument> AppStore::convertOnlineOrderToInvoice(const Onli
 
     const QString id = IdSource::millis(QStringLiteral("doc_"));
     const QString number = allocateDocNumber(DocType::saleInvoice);
-    const auto saved =
-        storeDocument(DocumentDerivation::invoiceOf(order, *activeFirm(), id, number, AppClock::now()));
+    auto invoice = DocumentDerivation::invoiceOf(order, *activeFirm(), id, number, AppClock::now());
+    invoice.items = OnlineStoreBooks::asCatalogued(invoice.items, invoice.firmId,
+                                                   [this](const QString& itemId) { return itemById(itemId); });
+    const auto saved = storeDocument(invoice);
     const auto at = data_.onlineOrders.indexOf(order.id);
     if (at >= 0)
         data_.onlineOrders.replaceAt(std::size_t(at), std::make_shared<const OnlineOrder>(DocumentDerivation::markedConverted(
@@ -51,6 +55,8 @@ void AppStore::deleteItem(const QString& id) {
 void AppStore::adjustStock(const StockAdjustmentRequest& request) {
     const auto at = data_.items.indexOf(request.itemId);
     if (at < 0 || !StockEffect::isActionable(request)) return;
+    // A movement that cannot happen is never recorded; the dialog says why before it gets here.
+    if (StockEffect::refusal(*data_.items[std::size_t(at)], request, QString())) return;
     data_.items.replaceAt(std::size_t(at), std::make_shared<const InventoryItem>(
                                                StockEffect::adjusted(*data_.items[std::size_t(at)], request)));
     StockAdjustment record;

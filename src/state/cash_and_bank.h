@@ -24,6 +24,15 @@ struct MoneyRecords {
 // payment through its own amount, so an allocation counts once, as the payment.
 namespace CashAndBank {
 inline const QString cashAccountId = QStringLiteral("cash");
+inline const QString needsBankAccountMessage =
+    QStringLiteral("Add a bank account in Cash & Bank to take UPI, card or bank payments.");
+
+// Money taken in any mode but cash lands in a bank account; in a firm without one it would count
+// in no balance at all, so such a payment is refused. `nonCashAmount` is what the payment takes
+// other than in cash (a split's cash share does not count).
+inline bool needsBankAccount(const QString& paymentMode, double nonCashAmount, bool firmHasBankAccount) {
+    return !firmHasBankAccount && paymentMode != QLatin1String("Cash") && nonCashAmount > 0;
+}
 
 // Cash in the drawer, in paise.
 double cashInHand(const MoneyRecords& records, const AllocationIndex& allocations);

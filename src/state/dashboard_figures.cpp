@@ -169,6 +169,10 @@ Overview gather(const AppStore& store, Period period, const DateTime& now) {
         if (b > 0) o.receivable += b;
         else if (b < 0) o.payable += -b;
     }
+    // Bills of buyers with no party on file (online orders) are owed all the same.
+    const double notOnFile = PartyBooks::notOnFileBalance(balances, docs, payments.rows(), allocations);
+    if (notOnFile > 0) o.receivable += notOnFile;
+    else if (notOnFile < 0) o.payable += -notOnFile;
     o.toCollect = partiesToCollect(parties.rows(), balances);
 
     o.overdueCount = BusinessFigures::overdue(docs).size();

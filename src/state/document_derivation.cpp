@@ -109,4 +109,15 @@ qint64 loyaltyBalanceAfterSale(qint64 held, double grandTotal, qint64 redeemed) 
     return qint64(std::clamp(balance, 0.0, double(maxLoyaltyPoints)));
 }
 
+qint64 loyaltyPointsEarnedBy(double grandTotal) {
+    if (!std::isfinite(grandTotal)) return 0;
+    return qint64(std::clamp(std::floor(grandTotal / 100), 0.0, double(maxLoyaltyPoints)));
+}
+
+qint64 loyaltyBalanceAfterDeletion(qint64 held, qint64 earned, qint64 redeemed) {
+    const auto bounded = [](double v) { return std::clamp(v, -exactWholeNumbers, exactWholeNumbers); };
+    const double balance = bounded(double(held)) - bounded(double(earned)) + bounded(double(redeemed));
+    return qint64(std::clamp(balance, 0.0, double(maxLoyaltyPoints)));
+}
+
 }  // namespace DocumentDerivation

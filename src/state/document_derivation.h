@@ -40,6 +40,11 @@ OnlineOrder markedConverted(const OnlineOrder& order, const QString& documentId)
 // The points a party holds after a new sale: the whole hundreds of the grand total added, the
 // points redeemed on the sale taken off, kept between 0 and 999,999.
 qint64 loyaltyBalanceAfterSale(qint64 held, double grandTotal, qint64 redeemed);
+// The whole hundreds of a grand total: what a sale earns.
+qint64 loyaltyPointsEarnedBy(double grandTotal);
+// The points a party holds once a sale is deleted: what it earned taken back, what it redeemed
+// given back, kept within the same bounds.
+qint64 loyaltyBalanceAfterDeletion(qint64 held, qint64 earned, qint64 redeemed);
 inline constexpr qint64 maxLoyaltyPoints = 999'999;
 
 }  // namespace DocumentDerivation

@@ -169,6 +169,24 @@ OnlineOrder liveOrder(const PublicStorefront& storefront, const std::vector<Cart
     return order;
 }
 
+double liveOrderTotal(const PublicStorefront& storefront, const std::vector<CartEntry>& cart) {
+    return liveOrder(storefront, cart, Customer{}, DateTime()).grandTotal;
+}
+
+std::vector<DocLineItem> asCatalogued(const std::vector<DocLineItem>& lines, const QString& firmId,
+                                      const ItemLookup& itemById) {
+    std::vector<DocLineItem> out = lines;
+    for (DocLineItem& line : out) {
+        const auto item = line.itemId.isEmpty() ? nullptr : itemById(line.itemId);
+        if (!item || item->firmId != firmId) continue;
+        line.hsnSac = item->hsnSac;
+        line.unit = item->baseUnit;
+        line.gstRate = item->gstRate;
+        line.isService = item->isService;
+    }
+    return out;
+}
+
 QStringList orderMismatches(const OnlineOrder& order, const QString& firmId, const ItemLookup& itemById) {
     QStringList found;
     if (order.firmId != firmId) found << QStringLiteral("The order belongs to another firm.");

@@ -60,6 +60,16 @@ struct Customer {
 OnlineOrder liveOrder(const PublicStorefront& storefront, const std::vector<CartEntry>& cart, const Customer& customer,
                       const DateTime& now);
 
+// What the order button shows: the grand total the live order of this cart will carry, GST on
+// top of the published prices and the delivery charge included.
+double liveOrderTotal(const PublicStorefront& storefront, const std::vector<CartEntry>& cart);
+
+// The lines with the HSN or SAC code, unit, GST rate and service flag of the firm's own item, as
+// the catalogue has them; lines of no item of `firmId` stay as they are. An order placed online
+// carries what the storefront published, which need not hold the code the return files under.
+std::vector<DocLineItem> asCatalogued(const std::vector<DocLineItem>& lines, const QString& firmId,
+                                      const ItemLookup& itemById);
+
 // Whatever in the order disagrees with the firm's own items and prices, one text per finding;
 // empty when the order may become a sale invoice. A public order is written by anyone, so every
 // line must name an item of `firmId` at its published rate and GST, and every amount must add up.

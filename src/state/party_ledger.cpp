@@ -117,6 +117,19 @@ QHash<QString, double> balances(const Parties& parties, const Documents& documen
     return sums;
 }
 
+double notOnFileBalance(const QHash<QString, double>& balances, const Documents& documents, const Payments& payments,
+                        const AllocationIndex& allocations) {
+    double total = 0;
+    for (const auto& d : documents) {
+        if (!postsToLedger(*d) || balances.contains(d->partyId)) continue;
+        const auto e = effectOf(*d, directPaidOnDoc(*d, allocations));
+        total += e.debit - e.credit;
+    }
+    for (const auto& p : payments)
+        if (!balances.contains(p->partyId)) total += paymentEffect(*p);
+    return Money::roundPaise(total);
+}
+
 Totals totals(const Parties& parties, const Documents& documents, const Payments& payments,
               const AllocationIndex& allocations) {
     const auto sums = balances(parties, documents, payments, allocations);
@@ -127,6 +140,9 @@ Totals totals(const Parties& parties, const Documents& documents, const Payments
         if (b > 0) t.receivable += b;
         else if (b < 0) t.payable += -b;
     }
+    const double elsewhere = notOnFileBalance(sums, documents, payments, allocations);
+    if (elsewhere > 0) t.receivable += elsewhere;
+    else if (elsewhere < 0) t.payable += -elsewhere;
     return t;
 }
 }  // namespace PartyBooks

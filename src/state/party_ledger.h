@@ -54,6 +54,8 @@ std::vector<LedgerEntry> ledger(const Party* party, const Documents& documents, 
 double balance(const Party* party, const Documents& documents, const Payments& payments,
                const AllocationIndex& allocations);
 
+inline const QString notOnFileName = QStringLiteral("Customers not on file");
+
 struct Totals {
     double receivable = 0;  // sum of the positive balances
     double payable = 0;     // sum of the magnitudes of the negative balances
@@ -61,6 +63,12 @@ struct Totals {
 // Every party's balance in one pass over the documents and payments.
 QHash<QString, double> balances(const Parties& parties, const Documents& documents, const Payments& payments,
                                 const AllocationIndex& allocations);
+// What the documents and payments whose party is not on file (none chosen, as on a bill from an
+// online order, or one no longer kept) leave due, net, rounded to paise: positive to receive.
+// `balances` is what `balances` returned for the parties on file.
+double notOnFileBalance(const QHash<QString, double>& balances, const Documents& documents, const Payments& payments,
+                        const AllocationIndex& allocations);
+// The receivable and payable of the parties, and of the documents whose party is not on file.
 Totals totals(const Parties& parties, const Documents& documents, const Payments& payments,
               const AllocationIndex& allocations);
 }  // namespace PartyBooks

@@ -103,6 +103,32 @@ bool isActionable(const StockAdjustmentRequest& request) {
     return std::isfinite(request.qty) && request.qty > 0;
 }
 
+namespace {
+// 3, 2.5 or 0.125: the quantity as a person would write it, to three decimals at most.
+QString quantityText(double value) {
+    QString text = QString::number(std::round(value * 1000) / 1000, 'f', 3);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+}  // namespace
+
+std::optional<QString> refusal(const InventoryItem& item, const StockAdjustmentRequest& request,
+                               const QString& sourceName) {
+    if (!isActionable(request)) return std::nullopt;
+    const bool reduce = request.type == QStringLiteral("reduce");
+    const bool transfer = request.type == QStringLiteral("transfer");
+    if (transfer && (request.targetGodownId.isEmpty() || request.targetGodownId == request.godownId))
+        return QStringLiteral("Choose a different godown to transfer to.");
+    if (!reduce && !transfer) return std::nullopt;
+    const double held = std::max(
+        0.0, item.godownStock.empty() ? item.currentStock : item.godownStock.value(request.godownId, 0));
+    // Within a thousandth, so 0.1 + 0.2 units held can still all be taken.
+    if (request.qty > held + 0.0005)
+        return QStringLiteral("Only %1 in stock in %2").arg(quantityText(held), sourceName);
+    return std::nullopt;
+}
+
 InventoryItem adjusted(const InventoryItem& item, const StockAdjustmentRequest& request) {
     InventoryItem next = item;
     if (!isActionable(request)) return next;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "models/business_document.h"
 #include "models/inventory_item.h"
@@ -45,6 +46,12 @@ struct StockAdjustmentRequest {
 namespace StockEffect {
 // Whether the request is carried out at all (a record is written for it).
 bool isActionable(const StockAdjustmentRequest& request);
+// Why the adjustment would record a movement that cannot happen, or none when it can: a reduction
+// or transfer of more than the source godown holds ("Only 3 in stock in Main Godown"), a transfer
+// to the godown it comes from or to none. `sourceName` names the source godown in the message.
+// An item that keeps no godown quantities holds its whole stock at the source.
+std::optional<QString> refusal(const InventoryItem& item, const StockAdjustmentRequest& request,
+                               const QString& sourceName);
 // The item after the adjustment; batches and serial units are not touched.
 InventoryItem adjusted(const InventoryItem& item, const StockAdjustmentRequest& request);
 }  // namespace StockEffect

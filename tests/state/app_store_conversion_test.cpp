@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "state/doubles/book_rig.h"
+#include "state/document_derivation.h"
 
 struct ConvertCase {
     const char* name;
@@ -261,3 +262,111 @@ TEST(Stamps, UnknownIdReturnsNothingAndNeitherSavesNorNotifies) {
     EXPECT_EQ(book.saves(), saves);
     EXPECT_EQ(book.notifications(), notes);
 }
+
+namespace {
+struct ReopenCase {
+    const char* name;
+    DocType source;
+    double paid;  // on the source, before it was converted
+    const char* statusAfterDelete;
+};
+std::ostream& operator<<(std::ostream& os, const ReopenCase& c) { return os << c.name; }
+}  // namespace
+
+class DeleteConverted : public ::testing::TestWithParam<ReopenCase> {};
+
+TEST_P(DeleteConverted, SourceLosesItsLinkAndCanBeConvertedAgain) {
+    const auto& c = GetParam();
+    BookRig book;
+    auto doc = BookRig::document("doc_src", c.source, {BookRig::line("", 2, 250)});
+    doc.paidAmount = c.paid;
+    const auto source = book->saveDocument(doc);
+    const auto made = book->convertDocument(source, DocType::saleInvoice);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(book->data().documents.find("doc_src")->status, "converted");
+    const int saves = book.saves();
+
+    book->deleteDocument(made->id);
+    EXPECT_EQ(book.saves(), saves + 1);  // the source's change rides in the deletion's transaction
+    const auto reopened = book->data().documents.find("doc_src");
+    EXPECT_EQ(reopened->status, c.statusAfterDelete);
+    EXPECT_TRUE(reopened->convertedToId.isEmpty());
+    EXPECT_EQ(book.rig.savedJson()["documents"].size(), 1u);
+    EXPECT_EQ(book.rig.savedJson()["documents"][0]["status"], c.statusAfterDelete);
+    EXPECT_TRUE(book->convertDocument(*reopened, DocType::saleInvoice).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DeleteConverted,
+    ::testing::Values(ReopenCase{"quotation_is_open_again", DocType::estimate, 0, "open"},
+                      ReopenCase{"sale_order_is_open_again", DocType::saleOrder, 0, "open"},
+                      ReopenCase{"delivery_challan_is_open_again", DocType::deliveryChallan, 0, "open"},
+                      ReopenCase{"proforma_is_open_again", DocType::proforma, 0, "open"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeleteConverted, InvoiceOfAnotherSourceLeavesTheSourceAlone) {
+    BookRig book;
+    const auto quote = book->saveDocument(BookRig::document("doc_q", DocType::estimate, {BookRig::line("", 1, 100)}));
+    const auto made = book->convertDocument(quote, DocType::saleInvoice);
+    ASSERT_TRUE(made);
+    // A copy that names the same source is not the document the source points at.
+    auto copy = *made;
+    copy.id = "doc_copy";
+    book->saveDocument(copy);
+    book->deleteDocument("doc_copy");
+    EXPECT_EQ(book->data().documents.find("doc_q")->status, "converted");
+    EXPECT_EQ(book->data().documents.find("doc_q")->convertedToId, made->id);
+}
+
+TEST(DeleteConverted, OnlineOrderIsPendingAgain) {
+    BookRig book;
+    OnlineOrder order;
+    order.id = "ord_1";
+    order.orderNumber = "ORD-1";
+    order.customerName = "Walk-in buyer";
+    order.items = {BookRig::line("", 1, 1180)};
+    book->placeOnlineOrder(order);
+    const auto invoice = book->convertOnlineOrderToInvoice(*book->data().onlineOrders.find("ord_1"));
+    ASSERT_TRUE(invoice);
+    ASSERT_EQ(book->data().onlineOrders.find("ord_1")->status, "converted");
+    book->deleteDocument(invoice->id);
+    const auto pending = book->data().onlineOrders.find("ord_1");
+    EXPECT_EQ(pending->status, "pending");
+    EXPECT_TRUE(pending->convertedDocId.isEmpty());
+    EXPECT_TRUE(book->convertOnlineOrderToInvoice(*pending).has_value());
+}
+
+namespace {
+struct DeletePointsCase {
+    const char* name;
+    qint64 held;
+    double rate;
+    qint64 redeemed;
+    qint64 afterSale;
+    qint64 afterDelete;
+};
+std::ostream& operator<<(std::ostream& os, const DeletePointsCase& c) { return os << c.name; }
+}  // namespace
+
+class DeleteSalePoints : public ::testing::TestWithParam<DeletePointsCase> {};
+
+TEST_P(DeleteSalePoints, TakesBackEarnedAndGivesBackRedeemed) {
+    const auto& c = GetParam();
+    BookRig book;
+    book.party("p_1", c.held);
+    const auto quote = book->saveDocument(BookRig::document("doc_q", DocType::estimate, {BookRig::line("", 1, c.rate)}));
+    auto invoice = DocumentDerivation::conversionOf(quote, DocType::saleInvoice, "doc_inv", "INV-9", book.now);
+    invoice.partyId = "p_1";
+    invoice.loyaltyPointsRedeemed = c.redeemed;
+    book->saveDocument(invoice);
+    EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, c.afterSale);
+    book->deleteDocument("doc_inv");
+    EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, c.afterDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, DeleteSalePoints,
+    ::testing::Values(DeletePointsCase{"earned_only", 4, 2599, 0, 29, 4},
+                      DeletePointsCase{"earned_and_redeemed", 40, 1000, 30, 20, 40},
+                      DeletePointsCase{"under_a_hundred_earns_nothing_takes_nothing", 7, 99.40, 0, 7, 7}),
+    [](const auto& info) { return std::string(info.param.name); });

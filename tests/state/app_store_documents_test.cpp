@@ -206,8 +206,9 @@ TEST(SaveDocument, NewSaleEarnsHundredsLessRedeemedAndResavingChangesNothing) {
     EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, 17);
     book->saveDocument(saved);
     EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, 17);
+    // Deleting the sale takes back the 12 it earned and gives back the 5 it redeemed.
     book->deleteDocument("doc_s");
-    EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, 17);
+    EXPECT_EQ(book->partyById("p_1")->loyaltyPoints, 10);
 }
 
 TEST(SaveDocument, PointsOnlyForSalesAndPosBillsOfAFirmThatUsesThem) {

@@ -95,6 +95,57 @@ TEST(StoreFirms, NewFirmGetsOneGodownAndBecomesActive) {
     EXPECT_EQ(rig->firms().size(), 2u);
 }
 
+struct NewFirmSlug {
+    const char* name;
+    const char* firmName;
+    const char* givenSlug;
+    const char* expected;
+};
+std::ostream& operator<<(std::ostream& os, const NewFirmSlug& c) { return os << c.name; }
+
+class StoreNewFirmSlug : public ::testing::TestWithParam<NewFirmSlug> {};
+
+// The books start with "Sri Balaji Books" (slug sri-balaji-books) and "Branch" (the shared default).
+TEST_P(StoreNewFirmSlug, IsItsOwnAndLeavesTheOtherFirmsAlone) {
+    const auto& c = GetParam();
+    StoreRig rig;
+    rig->init();
+    FirmProfile::Changes first;
+    first.name = QStringLiteral("Sri Balaji Books");
+    first.onlineStoreSlug = QStringLiteral("sri-balaji-books");
+    rig->saveFirm(rig->activeFirm()->copyWith(first));
+    FirmProfile branch;
+    branch.id = "firm_2";
+    branch.name = "Branch";
+    rig->saveFirm(branch);
+    FirmProfile::Changes backToDefault;
+    backToDefault.onlineStoreSlug = QStringLiteral("tamberlo-store");
+    rig->saveFirm(rig->firms()[1]->copyWith(backToDefault));
+    ASSERT_EQ(rig->firms()[1]->onlineStoreSlug, "tamberlo-store") << "an existing firm keeps the slug it is saved with";
+
+    FirmProfile firm;
+    firm.id = "firm_3";
+    firm.name = c.firmName;
+    if (c.givenSlug) firm.onlineStoreSlug = c.givenSlug;
+    rig->saveFirm(firm);
+    ASSERT_EQ(rig->firms().size(), 3u);
+    EXPECT_EQ(rig->firms()[2]->onlineStoreSlug.toStdString(), c.expected);
+    EXPECT_EQ(rig->firms()[0]->onlineStoreSlug, "sri-balaji-books");
+    EXPECT_EQ(rig->firms()[1]->onlineStoreSlug, "tamberlo-store");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Firms, StoreNewFirmSlug,
+    ::testing::Values(NewFirmSlug{"default_slug_takes_the_name", "Second Shop", nullptr, "second-shop"},
+                      NewFirmSlug{"a_name_in_use_gets_a_number", "Sri Balaji Books", nullptr, "sri-balaji-books-2"},
+                      NewFirmSlug{"the_same_name_written_otherwise", "  SRI balaji -- books ", nullptr, "sri-balaji-books-2"},
+                      NewFirmSlug{"a_name_giving_the_default_is_kept_apart", "\xe0\xb0\xb6\xe0\xb1\x8d\xe0\xb0\xb0\xe0\xb1\x80",
+                                  nullptr, "tamber-lo-store"},
+                      NewFirmSlug{"a_chosen_free_slug_is_kept", "Second Shop", "my-own-shop", "my-own-shop"},
+                      NewFirmSlug{"a_chosen_slug_in_use_gets_a_number", "Second Shop", "sri-balaji-books", "sri-balaji-books-2"},
+                      NewFirmSlug{"the_shared_default_is_never_kept", "Third", "tamberlo-store", "third"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StoreStaff, SaveReplacesInPlaceOrAppendsAndSwitchNamesTheActiveMember) {
     StoreRig rig;
     rig->init();

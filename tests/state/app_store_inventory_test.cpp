@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 
+#include "gst/gst_calculator.h"
 #include "state/doubles/book_rig.h"
 
 namespace {
@@ -98,22 +99,36 @@ TEST(Items, ItemOfAnotherFirmIsFoundByIdAndDeletingAnUnknownIdStillSaves) {
     EXPECT_TRUE(book.rig.cloud->calls.contains("delete inventory_items/it_x"));
 }
 
-TEST(AdjustStock, ReductionsFloorTheGodownAndTheTotalSeparately) {
+TEST(AdjustStock, ReductionBeyondWhatTheGodownHoldsIsRefused) {
     BookRig book;
     book.item("it_1", 10, "A");
     book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "reduce", .qty = 4, .reason = "damaged"});
     EXPECT_DOUBLE_EQ(book.stockOf("it_1"), 6);
     EXPECT_DOUBLE_EQ(book.stockAt("it_1", "A"), 6);
+    const int saves = book.saves();
+    // 10 asked of the 6 at A, and 4 of the nothing at B: neither happened, so neither is recorded.
+    book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "reduce", .qty = 10, .reason = "lost"});
     book->adjustStock({.itemId = "it_1", .godownId = "B", .type = "reduce", .qty = 4, .reason = "lost"});
-    EXPECT_DOUBLE_EQ(book.stockOf("it_1"), 2);
-    EXPECT_DOUBLE_EQ(book.stockAt("it_1", "B"), 0);
+    EXPECT_EQ(book.saves(), saves);
+    EXPECT_DOUBLE_EQ(book.stockOf("it_1"), 6);
     EXPECT_DOUBLE_EQ(book.stockAt("it_1", "A"), 6);
+    EXPECT_EQ(book->stockAdjustments().size(), 1u);
+    // All that is there may go.
+    book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "reduce", .qty = 6, .reason = "sold off"});
+    EXPECT_DOUBLE_EQ(book.stockOf("it_1"), 0);
+    EXPECT_EQ(book->stockAdjustments().size(), 2u);
 }
 
-TEST(AdjustStock, TransferMovesWhatIsThereAndRecordsWhatWasAsked) {
+TEST(AdjustStock, TransferRecordsWhatMovedAndRefusesMoreOrTheSameGodown) {
     BookRig book;
     book.item("it_1", 3, "A");
     book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "transfer", .qty = 5, .reason = "move",
+                       .targetGodownId = "B"});
+    book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "transfer", .qty = 2, .reason = "move",
+                       .targetGodownId = "A"});
+    EXPECT_TRUE(book->stockAdjustments().empty());
+    EXPECT_DOUBLE_EQ(book.stockAt("it_1", "A"), 3);
+    book->adjustStock({.itemId = "it_1", .godownId = "A", .type = "transfer", .qty = 3, .reason = "move",
                        .targetGodownId = "B"});
     EXPECT_DOUBLE_EQ(book.stockAt("it_1", "A"), 0);
     EXPECT_DOUBLE_EQ(book.stockAt("it_1", "B"), 3);
@@ -125,7 +140,7 @@ TEST(AdjustStock, TransferMovesWhatIsThereAndRecordsWhatWasAsked) {
     EXPECT_EQ(record.godownId, "A");
     EXPECT_EQ(record.targetGodownId, "B");
     EXPECT_EQ(record.type, "transfer");
-    EXPECT_DOUBLE_EQ(record.qty, 5);
+    EXPECT_DOUBLE_EQ(record.qty, 3);
     EXPECT_DOUBLE_EQ(record.unitCost, 0);
     EXPECT_EQ(record.reason, "move");
     EXPECT_EQ(record.date, book.now);
@@ -213,3 +228,38 @@ INSTANTIATE_TEST_SUITE_P(
                           b->adjustStock({.itemId = "it_1", .godownId = "gd_1", .type = "add", .qty = 1});
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineOrders, InvoiceOfALiveOrderFilesTheItemUnderItsOwnHsn) {
+    BookRig book;
+    InventoryItem sheet;
+    sheet.id = "it_sheet";
+    sheet.name = "Bedsheet";
+    sheet.hsnSac = "6304";
+    sheet.baseUnit = "SET";
+    sheet.gstRate = 5;
+    sheet.salePrice = 200;
+    sheet.currentStock = 10;
+    sheet.godownStock.insert("gd_1", 10);
+    book->saveItem(sheet);
+    // The storefront publishes no code: the order's line has none, and another unit.
+    OnlineOrder order = orderOf("ord_live", 0);
+    DocLineItem line;
+    line.id = "web_it_sheet";
+    line.itemId = "it_sheet";
+    line.name = "Bedsheet";
+    line.unit = "PCS";
+    line.qty = 6;
+    line.rate = 200;
+    line.gstRate = 5;
+    order.items = {GstCalculator::calculateLine(line, false, false)};
+    book->placeOnlineOrder(order);
+    const auto invoice = book->convertOnlineOrderToInvoice(*book->onlineOrders()[0]);
+    ASSERT_TRUE(invoice);
+    ASSERT_EQ(invoice->items.size(), 1u);
+    EXPECT_EQ(invoice->items[0].hsnSac, "6304");
+    EXPECT_EQ(invoice->items[0].unit, "SET");
+    EXPECT_DOUBLE_EQ(invoice->items[0].gstRate, 5);
+    EXPECT_DOUBLE_EQ(invoice->grandTotal, 1260);
+    const auto gstr1 = GstCalculator::buildGstr1Json(*book->activeFirm(), std::vector<BusinessDocument>{*invoice});
+    EXPECT_EQ(gstr1["hsn"]["data"][0]["hsn_sc"], "6304");
+}

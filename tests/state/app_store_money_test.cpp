@@ -3,6 +3,9 @@
 #include "money_fixtures.h"
 #include "state/doubles/store_rig.h"
 #include "utils/clock.h"
+#include "utils/money.h"
+
+#include <ostream>
 
 using namespace money_fixtures;
 
@@ -190,3 +193,66 @@ TEST(StoreFigures, SalesAndStockValue) {
     EXPECT_DOUBLE_EQ(rig->totalStockValue(), 1000);
     EXPECT_TRUE(rig->lowStockItems().empty());
 }
+
+namespace {
+struct ClearCase {
+    const char* name;
+    const char* direction;
+    double amount;
+    // Due after the cheque clears, oldest first: INV_OLD 15,650, INV_MID 4,000, INV_NEW 2,000
+    // (received) or PUR_OLD 3,000, PUR_NEW 1,500 (issued).
+    std::vector<std::pair<const char*, double>> dueAfter;
+    double unused;
+};
+std::ostream& operator<<(std::ostream& os, const ClearCase& c) { return os << c.name; }
+}  // namespace
+
+class ClearedCheque : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearedCheque, SettlesThePartysOpenDocumentsOldestFirst) {
+    const auto& c = GetParam();
+    // Stored newest first on purpose: the order settled is by date, not as stored.
+    StoreRig rig(books({doc("inv_new", DocType::saleInvoice, 2000, 0, "Cash", "p_1", at(9)),
+                        doc("pur_new", DocType::purchaseBill, 1500, 0, "Cash", "p_1", at(8)),
+                        doc("inv_paid", DocType::saleInvoice, 700, 700, "Cash", "p_1", at(1)),
+                        doc("inv_mid", DocType::saleInvoice, 4000, 0, "Cash", "p_1", at(5)),
+                        doc("inv_other", DocType::saleInvoice, 900, 0, "Cash", "p_2", at(1)),
+                        doc("pur_old", DocType::purchaseBill, 3000, 0, "Cash", "p_1", at(2)),
+                        doc("inv_old", DocType::saleInvoice, 25650, 10000, "Cash", "p_1", at(3))}));
+    rig->init();
+    ChequeRecord cheque;
+    cheque.id = "chq_1";
+    cheque.direction = c.direction;
+    cheque.chequeNo = "5521";
+    cheque.partyId = "p_1";
+    cheque.bankAccountId = "bank_B";
+    cheque.amount = c.amount;
+    rig->saveCheque(cheque);
+    rig->updateChequeStatus("chq_1");
+
+    ASSERT_EQ(rig->payments().size(), 1u);
+    const auto payment = rig->payments()[0];
+    double linked = 0;
+    for (const auto& [id, share] : payment->linkedDocIds) linked += share;
+    EXPECT_NEAR(linked + payment->unusedAmount, c.amount, 0.001);
+    EXPECT_DOUBLE_EQ(payment->unusedAmount, c.unused);
+    for (const auto& [id, due] : c.dueAfter) {
+        const auto d = docOf(*rig, id);
+        ASSERT_TRUE(d) << id;
+        EXPECT_DOUBLE_EQ(Money::roundPaise(d->balanceDue()), due) << id;
+        EXPECT_EQ(d->status, due > 0 ? (d->paidAmount > 0 ? "partial" : "unpaid") : "paid") << id;
+    }
+    // Another party's bill is left alone.
+    EXPECT_DOUBLE_EQ(docOf(*rig, "inv_other")->paidAmount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cheques, ClearedCheque,
+    ::testing::Values(
+        ClearCase{"part_of_the_oldest", "received", 10000, {{"inv_old", 5650}, {"inv_mid", 4000}, {"inv_new", 2000}}, 0},
+        ClearCase{"oldest_then_the_next", "received", 17650.50,
+                  {{"inv_old", 0}, {"inv_mid", 1999.50}, {"inv_new", 2000}}, 0},
+        ClearCase{"everything_and_some_on_account", "received", 22000, {{"inv_old", 0}, {"inv_mid", 0}, {"inv_new", 0}},
+                  350},
+        ClearCase{"issued_settles_bills", "issued", 3500, {{"pur_old", 0}, {"pur_new", 1000}, {"inv_old", 15650}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });

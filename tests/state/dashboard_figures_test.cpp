@@ -301,3 +301,16 @@ TEST(DashboardReminder, PlaceholdersInsideNamesStayAsTyped) {
               "{amount} Traders owes \u20B95.00 to {party} & Sons");
     EXPECT_EQ(DashboardFigures::reminderText("{partial} {party", "Asha", 5, firm), "{partial} {party");
 }
+
+TEST_F(DashboardBooks, UnpaidBillsOfCustomersNotOnFileAreReceivable) {
+    // Two invoices made from online orders, no party on file, and one party's own bill.
+    auto web1 = doc("d_web1", DocType::saleInvoice, 1180, 0, "Credit", "", at(2));
+    auto web2 = doc("d_web2", DocType::saleInvoice, 1260, 0, "Credit", "", at(2));
+    auto own = doc("d_own", DocType::saleInvoice, 400.40, 0, "Credit", "p_1", at(2));
+    StoreRig rig(booksJson({web1, web2, own}, {party("p_1")}, {}));
+    rig->init();
+    const auto o = DashboardFigures::gather(*rig, Period::AllTime, nowAt());
+    EXPECT_DOUBLE_EQ(o.receivable, 2840.40);
+    EXPECT_DOUBLE_EQ(rig->totalReceivable(), 2840.40);
+    EXPECT_DOUBLE_EQ(o.payable, 0);
+}

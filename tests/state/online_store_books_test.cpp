@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "gst/gst_calculator.h"
 #include "state/online_store_books.h"
@@ -219,4 +220,70 @@ TEST(OnlineStoreBooks, TestCheckoutOrderPassesTheCheck) {
     Catalogue exclusive;
     exclusive.add(itemOf("it_1", "Gita", 118));
     EXPECT_FALSE(orderMismatches(order, "firm_1", exclusive.lookup()).isEmpty());
+}
+
+namespace {
+struct LiveTotalCase {
+    const char* name;
+    double qtyA, qtyB;  // of it_a (₹500 at 12 %) and it_b (₹200 at 5 %)
+    double delivery;
+    double total;
+};
+std::ostream& operator<<(std::ostream& os, const LiveTotalCase& c) { return os << c.name; }
+}  // namespace
+
+class LiveOrderButton : public ::testing::TestWithParam<LiveTotalCase> {};
+
+TEST_P(LiveOrderButton, ShowsTheTotalTheOrderWillCarry) {
+    const auto& c = GetParam();
+    PublicStorefront storefront;
+    storefront.firmId = "firm_1";
+    storefront.deliveryCharge = c.delivery;
+    PublicStoreItem a, b;
+    a.id = "it_a";
+    a.salePrice = 500;
+    a.gstRate = 12;
+    b.id = "it_b";
+    b.salePrice = 200;
+    b.gstRate = 5;
+    storefront.items = {a, b};
+    std::vector<CartEntry> cart;
+    if (c.qtyA > 0) cart.push_back({"it_a", c.qtyA});
+    if (c.qtyB > 0) cart.push_back({"it_b", c.qtyB});
+    const double shown = liveOrderTotal(storefront, cart);
+    EXPECT_DOUBLE_EQ(shown, c.total);
+    const auto order = liveOrder(storefront, cart, Customer{"Ravi", "98", "Pune"}, DateTime::local(2026, 4, 1, 9, 0));
+    EXPECT_DOUBLE_EQ(order.grandTotal, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carts, LiveOrderButton,
+    ::testing::Values(LiveTotalCase{"one_of_each_with_delivery", 1, 1, 50, 820},   // 560 + 210 + 50
+                      LiveTotalCase{"two_at_twelve_percent", 2, 0, 0, 1120},
+                      LiveTotalCase{"bedsheets", 0, 6, 0, 1260}),  // 1,200 + 5 % = 1,260, not 1,200
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OnlineStoreBooks, LinesOfTheFirmsItemsTakeTheCataloguesHsnUnitAndGst) {
+    Catalogue shop;
+    InventoryItem sheet = *itemOf("it_sheet", "Bedsheet", 200, 5, "Home");
+    sheet.hsnSac = "6304";
+    sheet.baseUnit = "SET";
+    shop.add(std::make_shared<const InventoryItem>(sheet));
+    InventoryItem other = *itemOf("it_other", "Other firm's", 10, 12);
+    other.firmId = "firm_2";
+    other.hsnSac = "9999";
+    shop.add(std::make_shared<const InventoryItem>(other));
+    DocLineItem sold = liveLine("it_sheet", 6, 200, 5);
+    sold.unit = "PCS";
+    DocLineItem foreign = liveLine("it_other", 1, 10, 12);
+    DocLineItem free = liveLine("", 1, 30, 0);
+    free.hsnSac = "4901";
+    const auto lines = asCatalogued({sold, foreign, free}, "firm_1", shop.lookup());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].hsnSac, "6304");
+    EXPECT_EQ(lines[0].unit, "SET");
+    EXPECT_DOUBLE_EQ(lines[0].gstRate, 5);
+    EXPECT_DOUBLE_EQ(lines[0].lineTotal, sold.lineTotal);  // the amounts are the order's
+    EXPECT_EQ(lines[1].hsnSac, "");  // not this firm's item
+    EXPECT_EQ(lines[2].hsnSac, "4901");
 }

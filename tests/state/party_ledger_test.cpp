@@ -147,3 +147,53 @@ TEST(PartyLedger, DirectPaidStaysWithinTheGrandTotal) {
     EXPECT_DOUBLE_EQ(PartyBooks::directPaidOnDoc(doc("d", DocType::saleInvoice, 100, 150), none), 100);
     EXPECT_DOUBLE_EQ(PartyBooks::directPaidOnDoc(doc("d", DocType::saleInvoice, -20, 10), none), 0);
 }
+
+namespace {
+struct NotOnFileCase {
+    const char* name;
+    std::vector<BusinessDocument> documents;
+    double notOnFile, receivable, payable;
+};
+std::ostream& operator<<(std::ostream& os, const NotOnFileCase& c) { return os << c.name; }
+}  // namespace
+
+class CustomersNotOnFile : public ::testing::TestWithParam<NotOnFileCase> {};
+
+// p_1 is on file and owes 500 on its own invoice; the rest name no party, or one no longer kept.
+TEST_P(CustomersNotOnFile, TheirBalancesDueCountInTheTotals) {
+    const auto& c = GetParam();
+    Books b;
+    b.parties = {party("p_1")};
+    b.documents = {ptr(doc("own", DocType::saleInvoice, 500, 0, "Credit", "p_1"))};
+    for (const auto& d : c.documents) b.documents.push_back(ptr(d));
+    const AllocationIndex allocations(b.payments);
+    const auto sums = PartyBooks::balances(b.parties, b.documents, b.payments, allocations);
+    EXPECT_DOUBLE_EQ(PartyBooks::notOnFileBalance(sums, b.documents, b.payments, allocations), c.notOnFile);
+    const auto t = b.totals();
+    EXPECT_DOUBLE_EQ(t.receivable, c.receivable);
+    EXPECT_DOUBLE_EQ(t.payable, c.payable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, CustomersNotOnFile,
+    ::testing::Values(
+        NotOnFileCase{"none", {}, 0, 500, 0},
+        NotOnFileCase{"two_unpaid_online_orders",
+                      {doc("web_1", DocType::saleInvoice, 1180, 0, "Credit", ""),
+                       doc("web_2", DocType::saleInvoice, 1260, 0, "Credit", "")},
+                      2440, 2940, 0},
+        NotOnFileCase{"partly_paid_and_a_paid_counter_bill",
+                      {doc("web_1", DocType::saleInvoice, 1180, 180.50, "Cash", ""),
+                       doc("pos_1", DocType::posBill, 99, 99, "Cash", "")},
+                      999.50, 1499.50, 0},
+        NotOnFileCase{"party_no_longer_kept", {doc("gone", DocType::saleInvoice, 300.25, 0, "Credit", "p_gone")}, 300.25,
+                      800.25, 0},
+        NotOnFileCase{"cancelled_counts_nothing",
+                      [] {
+                          auto d = doc("web_1", DocType::saleInvoice, 1180, 0, "Credit", "");
+                          d.status = "cancelled";
+                          return std::vector<BusinessDocument>{d};
+                      }(),
+                      0, 500, 0},
+        NotOnFileCase{"a_bill_to_pay", {doc("pur", DocType::purchaseBill, 750, 0, "Credit", "")}, -750, 500, 750}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -24,6 +24,7 @@
 #include "utils/number_text.h"
 #include "widgets/app_switch.h"
 #include "widgets/fitted_label.h"
+#include "widgets/message_bar.h"
 #include "widgets/date_field.h"
 #include "widgets/flow_layout.h"
 #include "widgets/premium_card.h"
@@ -933,6 +934,14 @@ void CreateDocumentScreen::save(bool print) {
     const SaveOutcome outcome = model_->save();
     if (outcome.kind == SaveOutcome::Kind::ignored) return;
     if (outcome.kind == SaveOutcome::Kind::refused) {
+        if (outcome.offerBankAccount && addBankAccount_) {
+            QPointer<CreateDocumentScreen> self(this);
+            MessageBar::showNotice(this, outcome.message, AppPalette::danger(this), QStringLiteral("Add Bank Account"),
+                                   [self] {
+                                       if (self && self->addBankAccount_) self->addBankAccount_(self);
+                                   });
+            return;
+        }
         showMessage(outcome.message);
         return;
     }

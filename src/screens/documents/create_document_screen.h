@@ -52,12 +52,15 @@ public:
     void rebuild();
     // Leaves the page without saving.
     void leave();
+    // Opens the "Add Bank Account" dialog over the page; offered when a payment needs an account.
+    void setAddBankAccount(std::function<void(QWidget* over)> open) { addBankAccount_ = std::move(open); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void(QWidget* over)> addBankAccount_;
     void buildHeader();
     void buildLines();
     void buildTransport();

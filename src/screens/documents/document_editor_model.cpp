@@ -1,4 +1,6 @@
 #include "screens/documents/document_editor_model.h"
+#include "state/cash_and_bank.h"
+#include "utils/money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -483,6 +485,17 @@ SaveOutcome DocumentEditorModel::save() {
     if (const QStringList invalid = invalidNumberFields(); !invalid.isEmpty()) {
         outcome.kind = SaveOutcome::Kind::refused;
         outcome.message = QStringLiteral("%1 is not a number. %2.").arg(invalid.first(), numberHint);
+        return outcome;
+    }
+    // Money taken other than in cash needs an account to land in; a stored document saved again
+    // with the payment it already had is not asked again.
+    const double paid = NumberText::readOr(paidAmount);
+    const bool paymentAsStored = existing_ && existing_->paymentMode == paymentMode &&
+                                 Money::roundPaise(existing_->paidAmount) == Money::roundPaise(paid);
+    if (!paymentAsStored && CashAndBank::needsBankAccount(paymentMode, paid, !backend_.bankAccounts().empty())) {
+        outcome.kind = SaveOutcome::Kind::refused;
+        outcome.message = CashAndBank::needsBankAccountMessage;
+        outcome.offerBankAccount = true;
         return outcome;
     }
     saving_ = true;

@@ -57,6 +57,7 @@ struct SaveOutcome {
     Kind kind = Kind::ignored;
     QString message;                      // why it was refused
     std::optional<BusinessDocument> stored;
+    bool offerBankAccount = false;  // refused for want of a bank account: offer to add one
 };
 
 // The document editor's decisions without a screen: the defaults of a new document, the loading

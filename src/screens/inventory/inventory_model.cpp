@@ -225,10 +225,20 @@ StockAdjustmentRequest StockAdjustForm::request() const {
     return r;
 }
 
+std::optional<QString> StockAdjustForm::problem() const {
+    QString sourceName = sourceId;
+    for (const auto& g : godowns_)
+        if (g->id == sourceId) {
+            sourceName = g->name;
+            break;
+        }
+    return StockEffect::refusal(item_, request(), sourceName);
+}
+
 FormOutcome StockAdjustForm::apply() {
     if (saving_) return FormOutcome::ignored;
     const StockAdjustmentRequest r = request();
-    if (!(r.qty > 0)) return FormOutcome::refused;
+    if (!(r.qty > 0) || problem()) return FormOutcome::refused;
     saving_ = true;
     backend_.adjustStock(r);
     return FormOutcome::saved;

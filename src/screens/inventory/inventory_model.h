@@ -105,7 +105,10 @@ public:
     std::vector<Choice> targetChoices() const;
 
     StockAdjustmentRequest request() const;
-    // Refused (silently) unless the quantity is a finite number above 0.
+    // Why the adjustment as it stands would record a movement that cannot happen; none otherwise.
+    std::optional<QString> problem() const;
+    // Refused unless the quantity is a finite number above 0 (silently) and the movement can
+    // happen (with `problem` to show under the form).
     FormOutcome apply();
     bool isSaving() const { return saving_; }
 

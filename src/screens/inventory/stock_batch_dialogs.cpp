@@ -69,15 +69,20 @@ ModalOverlay* openStockAdjust(QWidget* anchor, InventoryBackend& backend, const 
     dialog->content()->addWidget(labelled(QStringLiteral("Reason / Note"), reason));
     auto* note = numberNote(panel);
     dialog->content()->addWidget(note);
+    // Why Apply did nothing: more than the godown holds, or a transfer to the same godown.
+    auto* problem = numberNote(panel);
+    problem->setObjectName(QStringLiteral("stockProblem"));
+    dialog->content()->addWidget(problem);
 
     QPushButton* apply = nullptr;
     dialog->content()->addSpacing(4);
     dialog->content()->addLayout(actionRow(dialog, QStringLiteral("Apply"), &apply));
 
     QPointer<ModalOverlay> alive(dialog);
-    const auto sync = [form, sourceCaption, targetBox, alive] {
+    const auto sync = [form, sourceCaption, targetBox, problem, alive] {
         sourceCaption->setText(form->sourceLabel());
         targetBox->setVisible(form->isTransfer());
+        problem->hide();  // a changed form is judged again on Apply
         if (alive) alive->setPanelWidth(440 + 44);  // the panel follows the rows shown
     };
     sync();
@@ -86,11 +91,13 @@ ModalOverlay* openStockAdjust(QWidget* anchor, InventoryBackend& backend, const 
             form->kind = b->objectName().mid(5);
             sync();
         });
-    QObject::connect(source, &QComboBox::activated, dialog, [form, source](int i) {
+    QObject::connect(source, &QComboBox::activated, dialog, [form, source, sync](int i) {
         if (i >= 0) form->sourceId = source->itemData(i).toString();
+        sync();
     });
-    QObject::connect(target, &QComboBox::activated, dialog, [form, target](int i) {
+    QObject::connect(target, &QComboBox::activated, dialog, [form, target, sync](int i) {
         if (i >= 0) form->targetId = target->itemData(i).toString();
+        sync();
     });
     QObject::connect(qty, &QLineEdit::textEdited, dialog, [form, note, alive](const QString& t) {
         form->quantity = t;
@@ -99,9 +106,15 @@ ModalOverlay* openStockAdjust(QWidget* anchor, InventoryBackend& backend, const 
         if (alive) alive->setPanelWidth(440 + 44);
     });
     QObject::connect(reason, &QLineEdit::textEdited, dialog, [form](const QString& t) { form->reason = t; });
-    QObject::connect(apply, &QPushButton::clicked, dialog, [form, alive, qty] {
+    QObject::connect(apply, &QPushButton::clicked, dialog, [form, alive, qty, problem] {
         const FormOutcome outcome = form->apply();
-        if (outcome == FormOutcome::refused) qty->setFocus();
+        if (outcome == FormOutcome::refused) {
+            const auto why = form->problem();
+            problem->setText(why.value_or(QString()));
+            problem->setVisible(why.has_value());
+            if (alive) alive->setPanelWidth(440 + 44);
+            qty->setFocus();
+        }
         if (outcome == FormOutcome::saved && alive) alive->accept();
     });
     dialog->present();

@@ -315,11 +315,8 @@ void LiveStorefrontDialog::update() {
         }
         items_->setRows(shown, cart_);
     }
-    double amount = storefront_ ? storefront_->deliveryCharge : 0;
-    if (storefront_)
-        for (const auto& item : storefront_->items)
-            for (const auto& e : cart_)
-                if (e.itemId == item.id) amount += e.qty * item.salePrice;
+    // The total the order will carry, GST included.
+    const double amount = storefront_ ? OnlineStoreBooks::liveOrderTotal(*storefront_, cart_) : 0;
     place_->setVisible(storefront_ && !cart_.empty());
     place_->setText(QStringLiteral("Place Live Order (%1)").arg(AppFormatters::currency(amount, false)));
     place_->setEnabled(!busy_);

@@ -1,4 +1,5 @@
 #include "screens/payments/payment_dialog.h"
+#include "screens/entry_points.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -251,6 +252,7 @@ PaymentDialog* PaymentDialog::show(QWidget* context, AppStore& store, const QStr
     auto* dialog = new PaymentDialog(context, ref, paymentType, initialDoc, initialPartyId, std::move(result),
                                      std::move(backend));
     QObject::connect(&store, &AppStore::changed, dialog, &PaymentDialog::refresh);
+    dialog->setAddBankAccount([&store](QWidget* over) { EntryPoints::showAddBankAccount(over, store); });
     dialog->present();
     return dialog;
 }
@@ -543,6 +545,14 @@ void PaymentDialog::save() {
     case PaymentSaveOutcome::Kind::ignored: return;
     case PaymentSaveOutcome::Kind::refused:
         lastMessage_ = outcome.message;
+        if (outcome.offerBankAccount && addBankAccount_) {
+            QPointer<PaymentDialog> self(this);
+            MessageBar::showNotice(this, outcome.message, AppPalette::danger(this), QStringLiteral("Add Bank Account"),
+                                   [self] {
+                                       if (self && self->addBankAccount_) self->addBankAccount_(self);
+                                   });
+            return;
+        }
         MessageBar::showTransient(this, outcome.message);
         return;
     case PaymentSaveOutcome::Kind::saved:

@@ -72,6 +72,8 @@ public:
     void refresh();
     // The last transient message shown, for tests.
     const QString& lastMessage() const { return lastMessage_; }
+    // Opens the "Add Bank Account" dialog over this one; offered when the payment needs an account.
+    void setAddBankAccount(std::function<void(QWidget* over)> open) { addBankAccount_ = std::move(open); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +91,7 @@ private:
     Result result_;
     bool finished_ = false;
     QString lastMessage_;
+    std::function<void(QWidget* over)> addBankAccount_;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;

@@ -1,4 +1,5 @@
 #include "screens/payments/payment_dialog_model.h"
+#include "state/cash_and_bank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,12 @@ PaymentSaveOutcome PaymentDialogModel::save() {
     if (!partyId_ || !(value > 0)) {
         outcome.kind = PaymentSaveOutcome::Kind::refused;
         outcome.message = invalidMessage;
+        return outcome;
+    }
+    if (CashAndBank::needsBankAccount(mode, value, !backend_.bankAccounts().empty())) {
+        outcome.kind = PaymentSaveOutcome::Kind::refused;
+        outcome.message = CashAndBank::needsBankAccountMessage;
+        outcome.offerBankAccount = true;
         return outcome;
     }
     saving_ = true;

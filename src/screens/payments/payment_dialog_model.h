@@ -21,6 +21,7 @@ struct PaymentSaveOutcome {
     enum class Kind { ignored, refused, saved };
     Kind kind = Kind::ignored;
     QString message;  // why it was refused
+    bool offerBankAccount = false;  // refused for want of a bank account: offer to add one
     RecordPtr<PaymentRecord> stored;
 };
 

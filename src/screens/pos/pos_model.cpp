@@ -1,5 +1,7 @@
 #include "screens/pos/pos_model.h"
 
+#include "state/cash_and_bank.h"
+
 #include <algorithm>
 #include <QSet>
 #include <cmath>
@@ -31,6 +33,7 @@ PosModel::PosModel(PosBackend& backend) : backend_(backend) {
     for (const auto& party : backend_.parties()) {
         if (party->name.toLower().contains(QStringLiteral("walk-in"))) {
             customerId_ = party->id;
+            walkInId_ = party->id;
             break;
         }
     }
@@ -75,8 +78,11 @@ double PosModel::cartQtyOf(const QString& itemId) const {
 
 std::vector<RecordPtr<Party>> PosModel::customers() const {
     std::vector<RecordPtr<Party>> rows;
+    // The walk-in party the counter starts on, and the chosen party, stay in the list whatever
+    // their type (a walk-in party may be filed as a supplier), so they are shown by name.
     for (const auto& party : backend_.parties())
-        if (party->isCustomer()) rows.push_back(party);
+        if (party->isCustomer() || party->id == walkInId_ || (customerId_ && party->id == *customerId_))
+            rows.push_back(party);
     return rows;
 }
 
@@ -246,17 +252,24 @@ PosCheckoutOutcome PosModel::checkout() {
         outcome.message = *problem;
         return outcome;
     }
-    checkingOut_ = true;
     BusinessDocument bill = computedBill();
+    const double nonCash =
+        payMode == PosPayMode::split ? bill.splitPayments.value(QStringLiteral("UPI"), 0.0) : bill.grandTotal;
+    if (CashAndBank::needsBankAccount(bill.paymentMode, nonCash, !backend_.bankAccounts().empty())) {
+        outcome.kind = PosCheckoutOutcome::Kind::refused;
+        outcome.message = CashAndBank::needsBankAccountMessage;
+        outcome.offerBankAccount = true;
+        return outcome;
+    }
+    checkingOut_ = true;
     bill.id = IdSource::millis(QStringLiteral("pos_"));
     bill.docNumber = backend_.allocateDocNumber(DocType::posBill);
     const BusinessDocument stored = backend_.saveDocument(bill);
 
-    // The next customer starts afresh; who is served and how they pay usually stay.
+    // The next customer starts afresh; who is served and how they pay usually stay, the split
+    // amounts too (a split that no longer adds up to the next bill is refused, never recorded).
     cart_.clear();
     discountText = QStringLiteral("0");
-    splitCashText = QStringLiteral("0");
-    splitUpiText = QStringLiteral("0");
 
     outcome.kind = PosCheckoutOutcome::Kind::saved;
     outcome.message = QStringLiteral("POS Receipt ") + stored.docNumber + QStringLiteral(" saved (") +

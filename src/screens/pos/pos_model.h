@@ -20,6 +20,7 @@ struct PosCheckoutOutcome {
     Kind kind = Kind::ignored;
     QString message;  // why it was refused, or what was saved
     std::optional<BusinessDocument> stored;
+    bool offerBankAccount = false;  // refused for want of a bank account: offer to add one
 };
 
 // The point-of-sale counter without a screen: the catalogue filter, the scan and search entry,
@@ -113,6 +114,7 @@ private:
     QString search_;
     QString category_ = allCategories;
     std::optional<QString> customerId_;
+    QString walkInId_;  // the walk-in party the counter started on, if any
     std::vector<DocLineItem> cart_;
     std::deque<std::vector<DocLineItem>> held_;
     bool checkingOut_ = false;

@@ -527,6 +527,15 @@ void PosScreen::checkout(bool print) {
     const PosCheckoutOutcome outcome = model_->checkout();
     if (outcome.kind == PosCheckoutOutcome::Kind::ignored) return;
     if (outcome.kind == PosCheckoutOutcome::Kind::refused) {
+        if (outcome.offerBankAccount) {
+            lastMessage_ = outcome.message;
+            QPointer<PosScreen> self(this);
+            MessageBar::showNotice(this, outcome.message, AppPalette::danger(this), QStringLiteral("Add Bank Account"),
+                                   [self] {
+                                       if (self) EntryPoints::showAddBankAccount(self, self->store_);
+                                   });
+            return;
+        }
         showMessage(outcome.message);
         return;
     }

@@ -4,6 +4,7 @@
 #include "models/business_document.h"
 #include "models/doc_type.h"
 #include "models/firm_profile.h"
+#include "gst/gst_calculator.h"
 #include "services/pdf/pdf_invoice_service.h"
 #include "services/pdf/pdf_palette.h"
 #include "services/pdf/pdf_text_images.h"
@@ -430,7 +431,11 @@ private:
 
 OrderedMap<QString, HsnRow> accumulateHsn(const BusinessDocument& doc) {
     OrderedMap<QString, HsnRow> rows;
-    for (const DocLineItem& line : doc.items) {
+    // The bill's extra discount is spread over the lines, so the table adds up to the totals box.
+    const auto shares = GstCalculator::lineShares(doc);
+    for (std::size_t l = 0; l < doc.items.size(); ++l) {
+        const DocLineItem& line = doc.items[l];
+        const GstCalculator::LineShare& share = shares[l];
         const QString key = line.hsnSac + QLatin1Char('_') + rateText(line.gstRate);
         auto it = rows.find(key);
         if (it == rows.end()) {
@@ -438,11 +443,11 @@ OrderedMap<QString, HsnRow> accumulateHsn(const BusinessDocument& doc) {
             it = rows.find(key);
         }
         HsnRow& r = it->second;
-        r.taxable += line.taxableAmount;
-        r.cgst += line.cgst;
-        r.sgst += line.sgst;
-        r.igst += line.igst;
-        r.cess += line.cess;
+        r.taxable += share.taxable;
+        r.cgst += share.cgst;
+        r.sgst += share.sgst;
+        r.igst += share.igst;
+        r.cess += share.cess;
     }
     return rows;
 }

@@ -98,7 +98,10 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportQuery& query) {
     QHash<QString, std::size_t> index;
     for (const auto& d : periodDocuments(books, query.from)) {
         if (!isSale(*d)) continue;
-        for (const auto& line : d->items) {
+        const auto shares = GstCalculator::lineShares(*d);
+        for (std::size_t l = 0; l < d->items.size(); ++l) {
+            const DocLineItem& line = d->items[l];
+            const GstCalculator::LineShare& share = shares[l];
             // Codes are kept as typed: two codes that differ by a blank are two codes.
             const QString key = line.hsnSac.isEmpty() ? QStringLiteral("4901") : line.hsnSac;
             auto it = index.constFind(key);
@@ -108,8 +111,8 @@ ReportTable hsnSummary(const ReportBooks& books, const ReportQuery& query) {
             }
             Sums& s = sums[*it];
             s.qty += line.qty;
-            s.taxable += line.taxableAmount;
-            s.tax += line.cgst + line.sgst + line.igst + line.cess;
+            s.taxable += share.taxable;
+            s.tax += share.cgst + share.sgst + share.igst + share.cess;
         }
     }
     ReportTable t;

@@ -11,8 +11,8 @@ using namespace ReportCells;
 namespace PartyReports {
 ReportTable balances(const ReportBooks& books, const ReportQuery& query) {
     const auto& parties = books.parties.rows();
-    const auto sums =
-        PartyBooks::balances(parties, books.documents.rows(), books.payments.rows(), ReportBalances::allocationsOf(books));
+    const AllocationIndex allocations = ReportBalances::allocationsOf(books);
+    const auto sums = PartyBooks::balances(parties, books.documents.rows(), books.payments.rows(), allocations);
     ReportTable t;
     t.rows.reserve(parties.size());
     double receivable = 0, payable = 0;
@@ -25,6 +25,16 @@ ReportTable balances(const ReportBooks& books, const ReportQuery& query) {
         // As the store's receivable and payable figures sum them, per party as listed.
         if (b > 0) receivable += b;
         else if (b < 0) payable += -b;
+    }
+    // One row for what is due on documents whose party is not on file, when anything is.
+    const double elsewhere =
+        PartyBooks::notOnFileBalance(sums, books.documents.rows(), books.payments.rows(), allocations);
+    if (std::fabs(elsewhere) > 0.01) {
+        t.rows.push_back({text(PartyBooks::notOnFileName), text(QString()), text(QString()), text(QString()),
+                          money(std::fabs(elsewhere)),
+                          text(elsewhere > 0 ? QStringLiteral("To Receive") : QStringLiteral("To Pay"))});
+        if (elsewhere > 0) receivable += elsewhere;
+        else payable += -elsewhere;
     }
     t.title = query.reportName;
     t.subtitle = QString::number(parties.size()) + QStringLiteral(" parties");

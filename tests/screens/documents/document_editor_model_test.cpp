@@ -624,3 +624,52 @@ INSTANTIATE_TEST_SUITE_P(Widths, EditorLayoutByWidth,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+struct PaidCase {
+    const char* name;
+    const char* mode;
+    const char* paid;
+    bool refused;
+};
+std::ostream& operator<<(std::ostream& os, const PaidCase& c) { return os << c.name; }
+}  // namespace
+
+class EditorPaidWithoutBankAccount : public EditorModel, public ::testing::WithParamInterface<PaidCase> {};
+
+// The fixture's firm has no bank account.
+TEST_P(EditorPaidWithoutBankAccount, NonCashMoneyIsRefusedAndTheBankDialogOffered) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(store.accountList.empty());
+    DocumentEditorModel model(store, DocType::saleInvoice);
+    auto input = CustomLineInput::defaultsFor(DocType::saleInvoice);
+    input.description = "Binding";
+    input.rate = "2285";
+    model.addCustomLine(input);
+    model.paymentMode = c.mode;
+    model.paidAmount = c.paid;
+    const auto outcome = model.save();
+    if (!c.refused) {
+        EXPECT_EQ(outcome.kind, SaveOutcome::Kind::saved);
+        return;
+    }
+    EXPECT_EQ(outcome.kind, SaveOutcome::Kind::refused);
+    EXPECT_EQ(outcome.message, "Add a bank account in Cash & Bank to take UPI, card or bank payments.");
+    EXPECT_TRUE(outcome.offerBankAccount);
+    EXPECT_TRUE(store.saved.empty());
+    EXPECT_EQ(store.allocations, 0);
+    EXPECT_FALSE(model.isSaving());
+    BankAccount account;
+    account.id = "ba_1";
+    store.accountList = {account};
+    EXPECT_EQ(model.save().kind, SaveOutcome::Kind::saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EditorPaidWithoutBankAccount,
+                         ::testing::Values(PaidCase{"CashPaid", "Cash", "2285", false},
+                                           PaidCase{"UpiPaid", "UPI", "1285", true},
+                                           PaidCase{"CardPaid", "Card", "2285", true},
+                                           PaidCase{"BankTransferPaid", "Bank Transfer", "100", true},
+                                           PaidCase{"UpiNothingPaid", "UPI", "0", false},
+                                           PaidCase{"CreditNothingPaid", "Credit", "0", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

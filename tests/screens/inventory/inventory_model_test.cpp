@@ -194,13 +194,14 @@ TEST(StockAdjustForm, ShowsAndAppliesTheSameGodown) {
     form.kind = "transfer";
     EXPECT_EQ(form.sourceLabel(), "From Godown / Rack");
     EXPECT_EQ(form.quantityLabel(), "Quantity (KG)");
+    form.quantity = "3";  // all that Shop holds
     ASSERT_EQ(form.apply(), FormOutcome::saved);
     ASSERT_EQ(backend.adjustments.size(), 1u);
     const auto& r = backend.adjustments[0];
     EXPECT_EQ(r.godownId, "gd_2");
     EXPECT_EQ(r.targetGodownId, "gd_1");
     EXPECT_EQ(r.type, "transfer");
-    EXPECT_DOUBLE_EQ(r.qty, 5);
+    EXPECT_DOUBLE_EQ(r.qty, 3);
     EXPECT_EQ(r.reason, "New print batch received");
     EXPECT_EQ(form.apply(), FormOutcome::ignored);
 }
@@ -230,7 +231,7 @@ TEST_P(StockAdjustQuantities, AreRefusedWithoutAWord) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, StockAdjustQuantities, ::testing::Values("0", "-4", "five", "", "inf", "nan", "1e999"));
 
-TEST(StockAdjustForm, ReducingMoreThanTheGodownHoldsFloorsAtZeroInTheStore) {
+TEST(StockAdjustForm, ReducingMoreThanTheGodownHoldsIsRefusedWithWhatItHolds) {
     auto store = loadedStore();
     InventoryItem item = storedItem();
     item.currentStock = 12;
@@ -243,15 +244,66 @@ TEST(StockAdjustForm, ReducingMoreThanTheGodownHoldsFloorsAtZeroInTheStore) {
     form.kind = "reduce";
     form.quantity = "8";
     form.reason = "  Damaged in rain ";
+    EXPECT_EQ(form.problem(), std::optional<QString>("Only 5 in stock in " + store->godowns()[0]->name));
+    ASSERT_EQ(form.apply(), FormOutcome::refused);
+    EXPECT_TRUE(store->stockAdjustments().empty());
+    EXPECT_DOUBLE_EQ(store->itemById("it_1")->currentStock, 12);
+    form.quantity = "5";
+    EXPECT_FALSE(form.problem());
     ASSERT_EQ(form.apply(), FormOutcome::saved);
     const auto after = store->itemById("it_1");
     EXPECT_DOUBLE_EQ(after->godownStock.value("gd_1", -1), 0);
     EXPECT_DOUBLE_EQ(after->godownStock.value("gd_2", -1), 7);
-    EXPECT_DOUBLE_EQ(after->currentStock, 4);
+    EXPECT_DOUBLE_EQ(after->currentStock, 7);
     ASSERT_EQ(store->stockAdjustments().size(), 1u);
-    EXPECT_DOUBLE_EQ(store->stockAdjustments()[0]->qty, 8);
+    EXPECT_DOUBLE_EQ(store->stockAdjustments()[0]->qty, 5);
     EXPECT_EQ(store->stockAdjustments()[0]->reason, "Damaged in rain");
 }
+
+struct StockProblemCase {
+    const char* name;
+    const char* kind;
+    const char* source;
+    const char* target;
+    const char* quantity;
+    const char* problem;  // "" for none
+};
+std::ostream& operator<<(std::ostream& os, const StockProblemCase& c) { return os << c.name; }
+class StockAdjustProblems : public ::testing::TestWithParam<StockProblemCase> {};
+
+// Main Godown holds 3, Shop 2.5.
+TEST_P(StockAdjustProblems, SaysWhatTheGodownHolds) {
+    const auto& c = GetParam();
+    FakeInventoryBackend backend;
+    backend.godownList = {makeGodown("gd_1", "Main Godown"), makeGodown("gd_2", "Shop")};
+    InventoryItem item = storedItem();
+    item.currentStock = 5.5;
+    item.godownStock = {};
+    item.godownStock.insert("gd_1", 3);
+    item.godownStock.insert("gd_2", 2.5);
+    StockAdjustForm form(backend, item);
+    form.kind = c.kind;
+    form.sourceId = c.source;
+    form.targetId = c.target;
+    form.quantity = c.quantity;
+    const auto problem = form.problem();
+    EXPECT_EQ(problem.value_or(""), QString(c.problem));
+    EXPECT_EQ(form.apply(), problem ? FormOutcome::refused : FormOutcome::saved);
+    EXPECT_EQ(backend.adjustments.size(), problem ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockAdjustProblems,
+    ::testing::Values(StockProblemCase{"reduce_beyond", "reduce", "gd_1", "gd_2", "10", "Only 3 in stock in Main Godown"},
+                      StockProblemCase{"reduce_all", "reduce", "gd_1", "gd_2", "3", ""},
+                      StockProblemCase{"reduce_fraction_beyond", "reduce", "gd_2", "gd_1", "2.75",
+                                       "Only 2.5 in stock in Shop"},
+                      StockProblemCase{"transfer_beyond", "transfer", "gd_1", "gd_2", "5", "Only 3 in stock in Main Godown"},
+                      StockProblemCase{"transfer_to_itself", "transfer", "gd_1", "gd_1", "1",
+                                       "Choose a different godown to transfer to."},
+                      StockProblemCase{"transfer_within", "transfer", "gd_2", "gd_1", "2.5", ""},
+                      StockProblemCase{"add_any_amount", "add", "gd_1", "gd_1", "1000", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchSerialForm, AddsOnlySerialsNotAlreadyOnTheItem) {
     FakeInventoryBackend backend;

@@ -232,7 +232,8 @@ TEST_F(ItemsScreenTest, EditorSavedUntouchedLeavesTheItemAsItWas) {
     delete menu;
 }
 
-TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsStopsAtZero) {
+TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsIsRefusedUnderTheForm) {
+    const std::size_t before = store->stockAdjustments().size();
     auto* dialog = screen->openStockAdjustDialog(*store->itemById("it_1"));
     ASSERT_TRUE(dialog);
     child<QPushButton>(dialog, "kind_reduce")->click();
@@ -244,11 +245,28 @@ TEST_F(ItemsScreenTest, ReducingMoreThanTheShownGodownHoldsStopsAtZero) {
     typeInto(dialog, "quantity", "8");
     child<QPushButton>(dialog, "save")->click();
     settle();
+    // Nothing moved, the dialog stays with what was typed and says why, under the form.
+    EXPECT_EQ(store->stockAdjustments().size(), before);
+    EXPECT_DOUBLE_EQ(store->itemById("it_1")->godownStock.value("gd_1", -1), 4);
+    ASSERT_TRUE(overlay("stockAdjustDialog"));
+    auto* problem = child<QLabel>(dialog, "stockProblem");
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), "Only 4 in stock in Main Warehouse / Store");
+    auto* save = child<QPushButton>(dialog, "save");
+    const QWidget* panel = problem->parentWidget();
+    const QRect shown(problem->mapTo(panel, QPoint(0, 0)), problem->size());
+    EXPECT_TRUE(panel->rect().contains(shown));
+    EXPECT_LT(problem->mapTo(panel, QPoint(0, 0)).y(), save->mapTo(panel, QPoint(0, 0)).y());
+    typeInto(dialog, "quantity", "4");
+    child<QPushButton>(dialog, "save")->click();
+    settle();
     const auto item = store->itemById("it_1");
     EXPECT_DOUBLE_EQ(item->godownStock.value("gd_1", -1), 0);
     EXPECT_DOUBLE_EQ(item->currentStock, 0);
+    ASSERT_EQ(store->stockAdjustments().size(), before + 1);
     EXPECT_EQ(store->stockAdjustments()[0]->type, "reduce");
-    EXPECT_DOUBLE_EQ(store->stockAdjustments()[0]->qty, 8);
+    EXPECT_DOUBLE_EQ(store->stockAdjustments()[0]->qty, 4);
     EXPECT_FALSE(overlay("stockAdjustDialog"));
 }
 

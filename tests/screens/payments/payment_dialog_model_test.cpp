@@ -110,6 +110,7 @@ TEST(PaymentDialogModel, TheDialogsPlanIsWhatTheStoreApplies) {
     model.setTicked("inv_old", true);
     model.setTicked("inv_new", true);
     model.amountText = "1000";
+    model.mode = "Cash";  // the store's firm keeps no bank account
     const auto planned = model.plannedAllocation();
     const auto outcome = model.save();
     ASSERT_EQ(outcome.kind, PaymentSaveOutcome::Kind::saved);
@@ -269,3 +270,41 @@ TEST(PaymentDialogModel, BalanceLineSaysWhichWayTheBalanceRuns) {
 }
 
 }  // namespace
+
+namespace {
+struct NoBankCase {
+    const char* name;
+    const char* mode;
+    bool refused;
+};
+std::ostream& operator<<(std::ostream& os, const NoBankCase& c) { return os << c.name; }
+}  // namespace
+
+class PaymentWithoutBankAccount : public ::testing::TestWithParam<NoBankCase> {};
+
+TEST_P(PaymentWithoutBankAccount, OnlyCashIsTakenAndTheBankDialogIsOffered) {
+    const auto& c = GetParam();
+    auto books = paymentBooks();
+    books.accountList.clear();
+    PaymentDialogModel model(books, "payment_in");
+    model.mode = c.mode;
+    model.amountText = "1285";
+    const auto outcome = model.save();
+    if (!c.refused) {
+        EXPECT_EQ(outcome.kind, PaymentSaveOutcome::Kind::saved);
+        EXPECT_EQ(books.recorded.size(), 1u);
+        return;
+    }
+    EXPECT_EQ(outcome.kind, PaymentSaveOutcome::Kind::refused);
+    EXPECT_EQ(outcome.message, "Add a bank account in Cash & Bank to take UPI, card or bank payments.");
+    EXPECT_TRUE(outcome.offerBankAccount);
+    EXPECT_TRUE(books.recorded.empty());
+    EXPECT_FALSE(model.isSaving());
+    EXPECT_EQ(model.amountText, "1285");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PaymentWithoutBankAccount,
+                         ::testing::Values(NoBankCase{"Cash", "Cash", false}, NoBankCase{"Upi", "UPI", true},
+                                           NoBankCase{"BankTransfer", "Bank Transfer", true},
+                                           NoBankCase{"Card", "Card", true}, NoBankCase{"Cheque", "Cheque", true}),
+                         [](const auto& info) { return std::string(info.param.name); });

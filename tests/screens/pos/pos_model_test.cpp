@@ -8,6 +8,13 @@ namespace {
 
 const DateTime now = DateTime::local(2026, 3, 5, 10, 30);
 
+// Where the counter's UPI and card money lands.
+BankAccount shopAccount() {
+    BankAccount account;
+    account.id = "ba_shop";
+    return account;
+}
+
 class PosCounter : public ::testing::Test {
 protected:
     void SetUp() override { AppClock::setForTesting([] { return now; }); }
@@ -426,13 +433,103 @@ TEST_P(PosBankAccount, CashNamesNoAccountOtherModesTheFirstOne) {
     EXPECT_EQ(bill.paymentMode, posPayModeName(c.mode));
 }
 
+struct NoBankCase {
+    const char* name;
+    PosPayMode mode;
+    const char* cash;
+    const char* upi;
+    bool refused;
+};
+std::ostream& operator<<(std::ostream& os, const NoBankCase& c) { return os << c.name; }
+class PosWithoutBankAccount : public PosCounter, public ::testing::WithParamInterface<NoBankCase> {};
+
+// A firm without a bank account: money that would go to the bank would count in no balance.
+TEST_P(PosWithoutBankAccount, NonCashMoneyIsRefusedAndTheBankDialogOffered) {
+    const auto& c = GetParam();
+    const auto item = posItem("i1", "Pen", 2285, 0);
+    store.itemList = {item};
+    PosModel model(store);
+    model.payMode = c.mode;
+    model.splitCashText = c.cash;
+    model.splitUpiText = c.upi;
+    model.addItem(item);
+    const auto outcome = model.checkout();
+    if (c.refused) {
+        EXPECT_EQ(outcome.kind, PosCheckoutOutcome::Kind::refused);
+        EXPECT_EQ(outcome.message, "Add a bank account in Cash & Bank to take UPI, card or bank payments.");
+        EXPECT_TRUE(outcome.offerBankAccount);
+        EXPECT_TRUE(store.saved.empty());
+        EXPECT_EQ(store.allocations, 0);  // no number taken
+        EXPECT_EQ(model.cart().size(), 1u);
+        EXPECT_FALSE(model.isCheckingOut());
+        // With an account the same bill goes through.
+        BankAccount account;
+        account.id = "ba_1";
+        store.accountList = {account};
+        const auto again = model.checkout();
+        ASSERT_EQ(again.kind, PosCheckoutOutcome::Kind::saved);
+        EXPECT_EQ(again.stored->bankAccountId, "ba_1");
+        return;
+    }
+    ASSERT_EQ(outcome.kind, PosCheckoutOutcome::Kind::saved);
+    EXPECT_FALSE(outcome.offerBankAccount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PosWithoutBankAccount,
+                         ::testing::Values(NoBankCase{"Upi", PosPayMode::upi, "0", "0", true},
+                                           NoBankCase{"Card", PosPayMode::card, "0", "0", true},
+                                           NoBankCase{"SplitWithUpi", PosPayMode::split, "1000", "1285", true},
+                                           NoBankCase{"SplitAllCash", PosPayMode::split, "2285", "0", false},
+                                           NoBankCase{"Cash", PosPayMode::cash, "0", "0", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PosCounter, AStaleSplitIsRefusedOnTheNextBillNeverRecorded) {
+    const auto lamp = posItem("i1", "Lamp", 200, 0), pen = posItem("i2", "Pen", 50, 0);
+    store.itemList = {lamp, pen};
+    BankAccount account;
+    account.id = "ba_1";
+    store.accountList = {account};
+    PosModel model(store);
+    model.payMode = PosPayMode::split;
+    model.addItem(lamp);
+    model.splitCashText = "150";
+    model.splitUpiText = "50";
+    ASSERT_EQ(model.checkout().kind, PosCheckoutOutcome::Kind::saved);
+    model.finishCheckout();
+    // The same shares for a bill of 50 do not add up: refused, and nothing stored.
+    model.addItem(pen);
+    EXPECT_EQ(model.splitCashText, "150");
+    const auto stale = model.checkout();
+    EXPECT_EQ(stale.kind, PosCheckoutOutcome::Kind::refused);
+    EXPECT_TRUE(stale.message.contains("must add up to the payable"));
+    EXPECT_EQ(store.saved.size(), 1u);
+    model.splitCashText = "50";
+    model.splitUpiText = "0";
+    ASSERT_EQ(model.checkout().kind, PosCheckoutOutcome::Kind::saved);
+    EXPECT_DOUBLE_EQ(store.saved.back().splitPayments.value("Cash"), 50);
+}
+
+TEST_F(PosCounter, AWalkInPartyThatIsNoCustomerIsListedByItsName) {
+    store.partyList = {posParty("p1", "Asha Traders"), posParty("p2", "Walk-in Desk", "supplier"),
+                       posParty("p3", "Paper Mill", "supplier")};
+    PosModel model(store);
+    ASSERT_EQ(model.customerId(), std::optional<QString>("p2"));
+    const auto customers = model.customers();
+    ASSERT_EQ(customers.size(), 2u);
+    EXPECT_EQ(customers[0]->id, "p1");
+    EXPECT_EQ(customers[1]->name, "Walk-in Desk");
+    // Choosing someone else keeps the walk-in party on offer; another supplier is never offered.
+    model.setCustomerId(QString("p1"));
+    ASSERT_EQ(model.customers().size(), 2u);
+    EXPECT_EQ(model.customers()[1]->id, "p2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PosBankAccount,
                          ::testing::Values(BankCase{"Cash", PosPayMode::cash, true, ""},
                                            BankCase{"Upi", PosPayMode::upi, true, "ba_1"},
                                            BankCase{"Card", PosPayMode::card, true, "ba_1"},
                                            BankCase{"Split", PosPayMode::split, true, "ba_1"},
-                                           BankCase{"UpiWithoutAccounts", PosPayMode::upi, false, ""},
-                                           BankCase{"CardWithoutAccounts", PosPayMode::card, false, ""}),
+                                           BankCase{"CashWithoutAccounts", PosPayMode::cash, false, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SplitCase {
@@ -449,6 +546,7 @@ TEST_P(PosSplit, SharesMustAddUpToThePayable) {
     const auto& c = GetParam();
     const auto item = posItem("i1", "Lamp", 236, 18);  // 236 + 42.48 GST = 278.48, rounded to 278
     store.itemList = {item};
+    store.accountList = {shopAccount()};
     PosModel model(store);
     model.addItem(item);
     model.payMode = PosPayMode::split;
@@ -474,9 +572,9 @@ TEST_P(PosSplit, SharesMustAddUpToThePayable) {
     EXPECT_DOUBLE_EQ(split.value("UPI"), c.storedUpi);
     EXPECT_EQ(outcome.stored->paymentMode, "Split");
     EXPECT_DOUBLE_EQ(outcome.stored->paidAmount, 278);
-    // The next bill starts with fresh shares; the mode stays.
-    EXPECT_EQ(model.splitCashText, "0");
-    EXPECT_EQ(model.splitUpiText, "0");
+    // The shares stay for the next bill, and so does the mode.
+    EXPECT_EQ(model.splitCashText, c.cash);
+    EXPECT_EQ(model.splitUpiText, c.upi);
     EXPECT_EQ(model.payMode, PosPayMode::split);
 }
 
@@ -496,6 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PosCounter, OtherModesStoreNoSplit) {
     const auto item = posItem("i1", "Pen", 10, 0);
     store.itemList = {item};
+    store.accountList = {shopAccount()};
     PosModel model(store);
     model.splitCashText = "999";
     model.payMode = PosPayMode::upi;
@@ -508,6 +607,7 @@ TEST_F(PosCounter, OtherModesStoreNoSplit) {
 TEST_F(PosCounter, CheckoutEmptiesCartAndDiscountKeepsCustomerModeAndHeldCarts) {
     const auto a = posItem("a", "A", 100, 0), b = posItem("b", "B", 10, 0);
     store.itemList = {a, b};
+    store.accountList = {shopAccount()};
     store.partyList = {posParty("p1", "Walk-in")};
     PosModel model(store);
     model.addItem(b);

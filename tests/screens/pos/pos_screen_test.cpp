@@ -51,6 +51,10 @@ void stockTheShop(AppStore& store, bool withUpi = true) {
     regular.name = "Asha Traders";
     regular.type = "customer";
     store.saveParty(regular);
+    BankAccount bank;
+    bank.id = "ba_shop";
+    bank.accountName = "Shop Current";
+    store.saveBankAccount(bank);  // where UPI and card money lands
     FirmProfile firm = *store.activeFirm();
     firm.nextNumbers.insert("posBill", 1001);
     if (withUpi) firm.upiId = "tamberlo@upi";
@@ -246,9 +250,29 @@ TEST_F(PosScreenTest, SplitThatDoesNotAddUpIsRefusedWithTheReasonAndLosesNothing
     ASSERT_EQ(bills().size(), 1u);
     EXPECT_DOUBLE_EQ(bills()[0]->splitPayments.value("Cash"), 100);
     EXPECT_DOUBLE_EQ(bills()[0]->splitPayments.value("UPI"), 18);
-    EXPECT_EQ(cash->text(), "0");
-    EXPECT_EQ(upi->text(), "0");
+    // The shares stay for the next bill.
+    EXPECT_EQ(cash->text(), "100");
+    EXPECT_EQ(upi->text(), "18");
     EXPECT_TRUE(cash->isVisible());
+}
+
+TEST_F(PosScreenTest, AWalkInSupplierIsShownByItsNameInsideTheCustomerField) {
+    Party walkIn;
+    walkIn.id = "p_walk_supplier";
+    walkIn.name = "Walk-in Supplies Desk";
+    walkIn.type = "supplier";
+    store->saveParty(walkIn);
+    stockTheShop(*store);  // its "Walk-in Customer" comes after, so the supplier is the one chosen
+    auto* screen = openCounter();
+    ASSERT_EQ(screen->model().customerId(), std::optional<QString>("p_walk_supplier"));
+    auto* customer = named<QComboBox>(screen, "posCustomer");
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->currentText(), "Walk-in Supplies Desk");
+    EXPECT_GE(customer->currentIndex(), 0);
+    // Laid out inside the counter, not clipped.
+    const QRect box(customer->mapTo(screen, QPoint(0, 0)), customer->size());
+    EXPECT_TRUE(screen->rect().contains(box));
+    EXPECT_TRUE(customer->isVisible());
 }
 
 TEST_F(PosScreenTest, DiscountMovesThePayableAndTheQrAndUnreadableTextIsFlagged) {

@@ -128,6 +128,9 @@ TEST(ReportsModel, LaysOutOneHundredFiftyRowsAndCopiesThemAll) {
         parties.push_back(std::make_shared<const Party>(p));
     }
     books.parties = RecordView<Party>(std::make_shared<const std::vector<RecordPtr<Party>>>(parties));
+    // Without bills: the fixture's bills name parties not in this list.
+    books.documents = {};
+    books.payments = {};
     ReportsModel model;
     model.select("All Parties Balance");
     model.compute(books, now());

@@ -317,3 +317,28 @@ TEST(SyncBackupTabAccess, AMemberHoldingOnlyExportDataMayTakeCopiesButNotReplace
     EXPECT_TRUE(found);
     EntryPoints::resetHandlers();
 }
+
+TEST_F(SyncBackupTabTest, ACloudRowThatCannotBeReadIsNamedOnTheCardAndTheBooksStay) {
+    rig.cloud->initialized = true;
+    rig.cloud->user = CloudUser{"0123456789abcdef", "ravi@example.in"};
+    Json cloud = Json::parse(kBooks);
+    cloud["documents"] = Json::array({Json{{"id", "doc_7"}, {"firmId", "firm_1"}, {"grandTotal", "118"}}});
+    cloud["parties"] = Json::array();
+    rig.cloud->cloudSnapshot = cloud;
+    QTest::mouseClick(find("restoreCloudButton"), Qt::LeftButton);
+    settle();
+    auto* error = find<QLabel>("syncError");
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().contains("documents doc_7")) << error->text().toStdString();
+    EXPECT_TRUE(error->text().contains("the data on this device is kept")) << error->text().toStdString();
+    ASSERT_EQ(rig->parties().size(), 1u) << "the books were not replaced";
+    EXPECT_EQ(rig->parties()[0]->name, "Asha");
+    for (const int width : {640, 1000}) {
+        host->resize(width, 860);
+        tab->resize(host->size());
+        settle();
+        const QRect shown(error->mapTo(tab, QPoint(0, 0)), error->size());
+        EXPECT_LE(shown.right(), tab->width()) << "the message runs off the card at " << width;
+        EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the message is cut at " << width;
+    }
+}

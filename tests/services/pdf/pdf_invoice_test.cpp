@@ -3,6 +3,7 @@
 #include "models/doc_type.h"
 #include "models/firm_profile.h"
 #include "services/pdf/a4_invoice.h"
+#include "gst/hsn_documents.h"
 #include "fonts/app_fonts.h"
 #include "services/pdf/invoice_themes.h"
 #include "services/pdf/pdf_invoice_service.h"
@@ -335,3 +336,22 @@ TEST(PdfInvoiceFonts, MissingFontFailsTheBuildAndIsTriedAgainNextTime) {
 }
 
 }  // namespace
+
+class HsnTableAddsUp : public ::testing::TestWithParam<hsn_documents::DocCase> {};
+
+TEST_P(HsnTableAddsUp, ToTheTotalsBoxToThePaisa) {
+    const auto& c = GetParam();
+    const BusinessDocument doc = hsn_documents::document(c);
+    double taxable = 0, tax = 0;
+    for (const auto& [key, row] : pdf::accumulateHsn(doc)) {
+        taxable = Money::roundPaise(taxable + row.taxable);
+        tax = Money::roundPaise(tax + row.cgst + row.sgst + row.igst + row.cess);
+    }
+    EXPECT_DOUBLE_EQ(taxable, c.taxable);
+    EXPECT_DOUBLE_EQ(tax, c.tax);
+    EXPECT_DOUBLE_EQ(taxable, doc.totalTaxable);
+    EXPECT_DOUBLE_EQ(tax, hsn_documents::taxOf(doc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, HsnTableAddsUp, ::testing::ValuesIn(hsn_documents::cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
