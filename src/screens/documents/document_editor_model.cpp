@@ -498,6 +498,9 @@ SaveOutcome DocumentEditorModel::save() {
         outcome.offerBankAccount = true;
         return outcome;
     }
+    // An account added after the editor opened (from the refusal above) is the one the money goes to.
+    if (paymentMode != QLatin1String("Cash") && bankAccountId.isEmpty() && !backend_.bankAccounts().empty())
+        bankAccountId = backend_.bankAccounts().front()->id;
     saving_ = true;
     if (!existing_) docNumber_ = backend_.allocateDocNumber(docType_);
     BusinessDocument doc = buildComputedDoc();

@@ -198,6 +198,9 @@ PaymentSaveOutcome PaymentDialogModel::save() {
         outcome.offerBankAccount = true;
         return outcome;
     }
+    // An account added after the dialog opened (from the refusal above) is the one the money goes to.
+    if (showsBankChoice() && bankAccountId.isEmpty() && !backend_.bankAccounts().empty())
+        bankAccountId = backend_.bankAccounts().front()->id;
     saving_ = true;
     AppStore::PaymentRequest request;
     request.type = paymentType_;

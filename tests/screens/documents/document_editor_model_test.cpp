@@ -662,7 +662,10 @@ TEST_P(EditorPaidWithoutBankAccount, NonCashMoneyIsRefusedAndTheBankDialogOffere
     BankAccount account;
     account.id = "ba_1";
     store.accountList = {account};
-    EXPECT_EQ(model.save().kind, SaveOutcome::Kind::saved);
+    const auto saved = model.save();
+    ASSERT_EQ(saved.kind, SaveOutcome::Kind::saved);
+    // The account added after the editor opened is where the money lands.
+    EXPECT_EQ(saved.stored->bankAccountId, "ba_1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorPaidWithoutBankAccount,

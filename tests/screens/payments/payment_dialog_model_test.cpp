@@ -301,6 +301,11 @@ TEST_P(PaymentWithoutBankAccount, OnlyCashIsTakenAndTheBankDialogIsOffered) {
     EXPECT_TRUE(books.recorded.empty());
     EXPECT_FALSE(model.isSaving());
     EXPECT_EQ(model.amountText, "1285");
+    // Once an account is added the same payment goes to it.
+    books.accountList = {bank("ba_new")};
+    ASSERT_EQ(model.save().kind, PaymentSaveOutcome::Kind::saved);
+    ASSERT_EQ(books.recorded.size(), 1u);
+    EXPECT_EQ(books.recorded[0].bankAccountId, "ba_new");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PaymentWithoutBankAccount,
