@@ -28,6 +28,7 @@ bool HostWindow::onCreate() {
     auto engine = Engine::create(project_);
     if (engine) registerNativePlugins(*engine);
     viewController_ = std::make_unique<ViewController>(frame.width(), frame.height(), std::move(engine));
+    applicationFinished_ = viewController_->finished();
     if (!viewController_->engine() || !viewController_->view()) return false;
     setChildContent(viewController_->view());
     viewController_->engine()->setNextFrameCallback([this] { show(); });

@@ -11,6 +11,8 @@ class HostWindow : public Win32Window {
 public:
     explicit HostWindow(const EngineProject& project);
     ~HostWindow() override;
+    // The application ended the start on purpose (no window, no failure).
+    bool applicationFinished() const { return applicationFinished_; }
 
 protected:
     bool messageHandler(QWidget* window, QEvent* event) override;
@@ -20,6 +22,7 @@ protected:
 private:
     EngineProject project_;
     std::unique_ptr<ViewController> viewController_;
+    bool applicationFinished_ = false;
 };
 
 // The native plug-ins in the order they are registered.

@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<HostWindow>(project);
     if (!window->create(QStringLiteral("Tamberlo"), QPoint(20, 20), QSize(1400, 860))) {
+        const bool finished = window->applicationFinished();
         window.reset();
-        return 1;
+        return finished ? 0 : 1;
     }
     window->setQuitOnClose(true);
     qtApp.exec();

@@ -142,13 +142,15 @@ std::optional<PlatformReply> Engine::sendPlatformMessage(const QString& channel,
     return handler->second(decoded->method, decoded->arguments);
 }
 
-bool Engine::runEntryPoint() {
+Engine::EntryResult Engine::runEntryPoint() {
     std::vector<const char*> argv;
     argv.reserve(static_cast<size_t>(project_.entrypointArguments.size()));
     for (const QByteArray& argument : project_.entrypointArguments) argv.push_back(argument.constData());
     const int code = app_->main(&hostInterface_, static_cast<int>(argv.size()), argv.data());
-    if (code != 0) printFailure(QStringLiteral("the application did not start (code %1)").arg(code));
-    return code == 0;
+    if (code == 0) return EntryResult::Run;
+    if (code == int(TAMBERLO_APP_FINISHED)) return EntryResult::Finished;
+    printFailure(QStringLiteral("the application did not start (code %1)").arg(code));
+    return EntryResult::Failed;
 }
 
 ViewController::ViewController(int width, int height, std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {
@@ -157,7 +159,9 @@ ViewController::ViewController(int width, int height, std::unique_ptr<Engine> en
     auto* view = new EngineView([owner] { owner->frameFinished(); });
     view->resize(width, height);
     engine_->view_ = view;
-    if (!engine_->runEntryPoint()) {
+    const auto entry = engine_->runEntryPoint();
+    if (entry != Engine::EntryResult::Run) {
+        finished_ = entry == Engine::EntryResult::Finished;
         delete view;
         return;
     }

@@ -50,7 +50,8 @@ private:
     class Registrar;
 
     Engine(const EngineProject& project, const TamberloAppInterface* app);
-    bool runEntryPoint();
+    enum class EntryResult { Run, Finished, Failed };
+    EntryResult runEntryPoint();
     void frameFinished();
 
     EngineProject project_;
@@ -76,6 +77,8 @@ public:
 
     Engine* engine() const { return engine_.get(); }
     QWidget* view() const { return view_; }
+    // The application's entry point asked the program to end without a failure; there is no view.
+    bool finished() const { return finished_; }
     // Produces a frame now, even while the view's window is hidden.
     void forceRedraw();
 
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<Engine> engine_;
     QPointer<QWidget> view_;
     QPointer<QWidget> rootView_;
+    bool finished_ = false;
 };
 
 // The DPI a monitor asks windows to be drawn at (96 at 100 % scale).

@@ -13,6 +13,10 @@ extern "C" {
 
 #define TAMBERLO_APP_INTERFACE_VERSION 1u
 #define TAMBERLO_APP_ENTRY_SYMBOL "tamberloAppEntry"
+// What `main` may return besides 0 (go on and make the view) and a failure code: the
+// application has done all it will (it told the user why), and the program ends with
+// exit code 0 without a window.
+#define TAMBERLO_APP_FINISHED 0x7461u
 
 typedef void (*TamberloReplyFn)(void* context, const char* data, size_t size);
 
@@ -32,7 +36,8 @@ typedef struct TamberloHostInterface {
 typedef struct TamberloAppInterface {
     uint32_t version;
     // Runs once before any view. Arguments are the command-line arguments after the
-    // program name, UTF-8. Returns 0 on success.
+    // program name, UTF-8. Returns 0 on success, TAMBERLO_APP_FINISHED when the program
+    // is to end at once without a failure, anything else on failure.
     int (*main)(const TamberloHostInterface* host, int argc, const char* const* argv);
     // Makes the root view inside `parent` (a QWidget*); null when it cannot be made.
     void* (*createRootView)(void* parent);

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <cstdint>
+
+#include "state/opening_progress.h"
 
 struct AppSettings;
 
@@ -28,4 +31,26 @@ public:
 
 private:
     bool unlocked_ = false;
+};
+
+// What the loading page says about an opening under way.
+struct LoadingText {
+    QString headline;
+    QString detail;    // empty: nothing more to say
+    int percent = -1;  // below 0: no measure of how far it is
+};
+LoadingText loadingTextFor(const OpeningProgress::Seen& progress);
+
+// Tells a start that stopped moving from one that is slow: it has stalled only once the opening's
+// progress stayed the same for the whole limit.
+class StartWatch {
+public:
+    explicit StartWatch(std::int64_t limitMs) : limitMs_(limitMs) {}
+    void restart(std::int64_t nowMs, std::int64_t steps);
+    bool stalled(std::int64_t nowMs, std::int64_t steps);
+
+private:
+    std::int64_t limitMs_;
+    std::int64_t lastMoveMs_ = 0;
+    std::int64_t lastSteps_ = -1;
 };

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,6 +72,18 @@ QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
     return page;
 }
 
+// Paths and file names have no spaces to wrap at: a zero-width space after each separator lets a
+// long one break across lines instead of running out of the window.
+QString breakableText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const QChar c : text) {
+        out += c;
+        if (c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.') out += QChar(0x200B);
+    }
+    return out;
+}
+
 }  // namespace
 
 TamberloApp::TamberloApp(QWidget* parent) : TamberloApp(standardAppStoreServices(), ThemeScope::Application, parent) {}
@@ -88,17 +102,13 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     store_ = std::make_unique<AppStore>(std::move(services));
     connect(store_.get(), &AppStore::changed, this, &TamberloApp::rebuild);
 
-    // A start that never finishes must not leave the loading view up for good.
-    startWatch_ = new QTimer(this);
-    startWatch_->setSingleShot(true);
-    startWatch_->setInterval(startFailureMs);
-    connect(startWatch_, &QTimer::timeout, this, [this] {
-        if (!store_->isLoaded()) {
-            startFailed_ = true;
-            rebuild();
-        }
-    });
-    startWatch_->start();
+    // A start that stops moving must not leave the loading view up for good.
+    startElapsed_.start();
+    startClock_ = [this] { return std::int64_t(startElapsed_.elapsed()); };
+    startCheck_ = new QTimer(this);
+    startCheck_->setInterval(startCheckMs);
+    connect(startCheck_, &QTimer::timeout, this, &TamberloApp::checkStart);
+    restartStartWatch();
     rebuild();
     if (!store_->isLoaded()) {
         QPointer<TamberloApp> self(this);
@@ -118,6 +128,40 @@ void TamberloApp::showEvent(QShowEvent* event) {
     if (window() != this) window()->setWindowTitle(title);
 }
 
+void TamberloApp::setStartClock(std::function<std::int64_t()> nowMs) {
+    startClock_ = std::move(nowMs);
+    startWatch_.restart(startClock_(), store_->openingProgress().steps);
+}
+
+void TamberloApp::restartStartWatch() {
+    startWatch_.restart(startClock_(), store_->openingProgress().steps);
+    startCheck_->start();
+}
+
+void TamberloApp::checkStart() {
+    if (store_->isLoaded()) {
+        startCheck_->stop();
+        return;
+    }
+    const auto progress = store_->openingProgress();
+    if (!startFailed_ && startWatch_.stalled(startClock_(), progress.steps)) {
+        startFailed_ = true;
+        startCheck_->stop();
+        rebuild();
+        return;
+    }
+    const LoadingText text = loadingTextFor(progress);
+    if (loadingHeadline_) loadingHeadline_->setText(text.headline);
+    if (loadingDetail_) {
+        loadingDetail_->setText(text.detail);
+        loadingDetail_->setVisible(!text.detail.isEmpty());
+    }
+    if (loadingBar_) {
+        loadingBar_->setVisible(text.percent >= 0);
+        loadingBar_->setValue(std::max(text.percent, 0));
+    }
+}
+
 bool TamberloApp::unlock(const QString& pin) {
     const bool open = lock_.tryUnlock(pin, store_->settings());
     if (open) rebuild();
@@ -127,7 +171,7 @@ bool TamberloApp::unlock(const QString& pin) {
 void TamberloApp::rebuild() {
     if (store_->isLoaded()) {
         startFailed_ = false;
-        startWatch_->stop();
+        startCheck_->stop();
     }
     applyTheme();
     RootState state;
@@ -151,7 +195,21 @@ void TamberloApp::rebuild() {
         view_->show();
         if (wanted == RootPage::Shell) view_->setFocus();
     }
+    showReadOnlyBooks();
     showSaveError();
+}
+
+void TamberloApp::showReadOnlyBooks() {
+    const auto& where = store_->booksReadOnly();
+    if (readOnlyShown_ || !where || !view_ || (page_ != RootPage::Shell && page_ != RootPage::Onboarding)) return;
+    readOnlyShown_ = true;
+    // Said once, before any change is tried; each save that is refused says so again.
+    lastSaveError_ = store_->saveError().value_or(QString());
+    MessageBar::showNotice(view_,
+                           QStringLiteral("Your books can be read but not saved: %1 cannot be written. "
+                                          "Changes you make will not be kept.")
+                               .arg(breakableText(*where)),
+                           AppPalette::danger(this), QStringLiteral("OK"), {});
 }
 
 void TamberloApp::applyTheme() {
@@ -203,55 +261,107 @@ QWidget* TamberloApp::loadingView() {
     page->setObjectName(QStringLiteral("loadingView"));
     column->addWidget(new ProgressRing(page), 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto* text = new QLabel(QStringLiteral("Loading Tamberlo..."), page);
+    const LoadingText now = loadingTextFor(store_->openingProgress());
+    auto* text = new QLabel(now.headline, page);
+    text->setObjectName(QStringLiteral("loadingHeadline"));
     text->setFont(AppTheme::font(15, 700));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
     column->addWidget(text, 0, Qt::AlignHCenter);
+    auto* detail = new QLabel(now.detail, page);
+    detail->setObjectName(QStringLiteral("loadingDetail"));
+    detail->setProperty("tone", "muted");
+    detail->setAlignment(Qt::AlignCenter);
+    detail->setVisible(!now.detail.isEmpty());
+    column->addSpacing(6);
+    column->addWidget(detail, 0, Qt::AlignHCenter);
+    auto* bar = new QProgressBar(page);
+    bar->setObjectName(QStringLiteral("loadingProgress"));
+    bar->setRange(0, 100);
+    bar->setValue(std::max(now.percent, 0));
+    bar->setTextVisible(false);
+    bar->setFixedWidth(260);
+    bar->setFixedHeight(6);
+    bar->setVisible(now.percent >= 0);
+    column->addSpacing(10);
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+    loadingHeadline_ = text;
+    loadingDetail_ = detail;
+    loadingBar_ = bar;
     return page;
 }
 
 QWidget* TamberloApp::startFailedView() {
-    QVBoxLayout* column = nullptr;
-    QWidget* page = centredColumn(this, &column);
+    // A column as wide as the window allows (at most a comfortable reading width), in a scroll
+    // area so that nothing is cut off in a short window either.
+    auto* page = new QScrollArea(this);
     page->setObjectName(QStringLiteral("startFailedView"));
-    auto* title = new QLabel(QStringLiteral("Tamberlo could not open your saved data."), page);
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(page);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(20, 20, 20, 20);
+    auto* across = new QHBoxLayout;
+    auto* column = new QWidget(body);
+    column->setObjectName(QStringLiteral("startFailedColumn"));
+    column->setMaximumWidth(560);
+    column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    across->addStretch(0);
+    across->addWidget(column, 1);
+    across->addStretch(0);
+    rows->addStretch(1);
+    rows->addLayout(across);
+    rows->addStretch(1);
+    page->setWidget(body);
+
+    auto* lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Tamberlo could not open your saved data."), column);
+    title->setObjectName(QStringLiteral("startFailedTitle"));
     title->setFont(AppTheme::font(17, 800));
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
     const auto& keptAside = store_->booksKeptAside();
     const auto& error = store_->openError();
     QString message;
     if (keptAside) {
         message = QStringLiteral("Your books file is damaged (%1). It was kept aside, unchanged, as \"%2\" in %3; "
                                  "nothing was written over it. Start Again opens new, empty books.")
-                      .arg(error.value_or(QString()), QFileInfo(*keptAside).fileName(),
-                           QDir::toNativeSeparators(QFileInfo(*keptAside).absolutePath()));
+                      .arg(breakableText(error.value_or(QString())), breakableText(QFileInfo(*keptAside).fileName()),
+                           breakableText(QDir::toNativeSeparators(QFileInfo(*keptAside).absolutePath())));
     } else if (error) {
         message = QStringLiteral("Nothing was changed (%1). Check that the application data folder can be read and "
                                  "written, then try again.")
-                      .arg(*error);
+                      .arg(breakableText(*error));
     } else {
         message = QStringLiteral("Nothing was changed. Check that the application data folder can be read "
                                  "and written, then try again.");
     }
-    auto* text = new QLabel(message, page);
+    auto* text = new QLabel(message, column);
     text->setObjectName(QStringLiteral("startFailedMessage"));
     text->setTextFormat(Qt::PlainText);
     text->setProperty("tone", "muted");
     text->setWordWrap(true);
-    text->setFixedWidth(460);
     text->setAlignment(Qt::AlignCenter);
-    auto* retry = new QPushButton(keptAside ? QStringLiteral("Start Again") : QStringLiteral("Try Again"), page);
+    auto* retry = new QPushButton(keptAside ? QStringLiteral("Start Again") : QStringLiteral("Try Again"), column);
     retry->setObjectName(QStringLiteral("retryStart"));
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(retry);
+    buttonRow->addStretch(1);
+    lines->addWidget(title);
+    lines->addSpacing(8);
+    lines->addWidget(text);
+    lines->addSpacing(16);
+    lines->addLayout(buttonRow);
     connect(retry, &QPushButton::clicked, this, [this] {
         startFailed_ = false;
-        startWatch_->start();
         QPointer<TamberloApp> self(this);
         store_->retryOpening([self] {
             if (self) self->rebuild();
         });
+        restartStartWatch();
         rebuild();
     });
     return page;
@@ -308,5 +418,5 @@ void TamberloApp::showSaveError() {
     lastSaveError_ = error;
     if (error.isEmpty() || !view_) return;
     MessageBar::showNotice(view_, QStringLiteral("Your last change could not be saved: ") + error,
-                           QColor::fromRgba(0xFFBE123C), QStringLiteral("OK"), {});
+                           AppPalette::danger(this), QStringLiteral("OK"), {});
 }

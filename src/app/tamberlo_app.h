@@ -1,6 +1,9 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/root_page.h"
@@ -9,6 +12,7 @@ class AppStore;
 struct AppStoreServices;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -21,9 +25,10 @@ class TamberloApp : public QWidget {
     Q_OBJECT
 public:
     static inline const QString title = QString::fromUtf8("Tamberlo — GST Billing & Accounting");
-    // How long the loading view may stay before the root view says the start failed: the cloud
-    // start limit plus a generous load.
+    // How long the opening may go without moving on before the root view says the start failed;
+    // a long first start (an old snapshot moved into the books) that keeps moving is waited for.
     static constexpr int startFailureMs = 20000;
+    static constexpr int startCheckMs = 250;
 
     // The whole application theme follows the store (the host's window); a subtree theme is for
     // views that share the process with others, as in tests.
@@ -41,6 +46,12 @@ public:
     // The lock view's entry; public for the lock view's own button and for tests.
     bool unlock(const QString& pin);
 
+    // Looks at how far the opening has gone: updates the loading page, and fails the start when
+    // the opening stopped moving. Runs every `startCheckMs`; public for tests, which also set the
+    // clock (milliseconds) it reads.
+    void checkStart();
+    void setStartClock(std::function<std::int64_t()> nowMs);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -52,6 +63,7 @@ private:
     QWidget* lockView();
     QWidget* startFailedView();
     void showSaveError();
+    void showReadOnlyBooks();
 
     std::unique_ptr<AppStore> store_;
     ThemeScope scope_;
@@ -63,6 +75,14 @@ private:
     bool themeApplied_ = false;
     bool startFailed_ = false;
     bool systemPrefersDark_ = false;
-    QTimer* startWatch_ = nullptr;
+    QTimer* startCheck_ = nullptr;
+    StartWatch startWatch_{startFailureMs};
+    QElapsedTimer startElapsed_;
+    std::function<std::int64_t()> startClock_;
+    void restartStartWatch();
+    QPointer<QLabel> loadingHeadline_;
+    QPointer<QLabel> loadingDetail_;
+    QPointer<QProgressBar> loadingBar_;
     QString lastSaveError_;
+    bool readOnlyShown_ = false;
 };

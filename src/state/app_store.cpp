@@ -82,9 +82,11 @@ void AppStore::startOpening() {
     if (opening_ || loaded_) return;
     opening_ = true;
     opened_.reset();
+    progress_.reset();
     if (opener_.joinable()) opener_.join();
     opener_ = std::thread([this] {
         auto result = openBooks();
+        progress_.enter(OpeningProgress::Stage::Done);
         QMetaObject::invokeMethod(
             this,
             [this, result] {

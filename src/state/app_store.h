@@ -15,6 +15,7 @@
 #include "state/sync_service.h"
 #include "state/cash_and_bank.h"
 #include "state/data_set.h"
+#include "state/opening_progress.h"
 #include "state/party_ledger.h"
 #include "state/snapshot.h"
 #include "state/stock_effect.h"
@@ -76,10 +77,15 @@ public:
     void init();
     bool isLoaded() const { return loaded_; }
     bool isOpening() const { return opening_; }
+    // How far the current (or last) opening has gone.
+    OpeningProgress::Seen openingProgress() const { return progress_.seen(); }
     // Why the books could not be opened; none once they are.
     const std::optional<QString>& openError() const { return openError_; }
     // Where a damaged database was kept aside, when that happened in this run.
     const std::optional<QString>& booksKeptAside() const { return booksKeptAside_; }
+    // Where the books are, when they could be read but cannot be saved (a file this user may not
+    // write): nothing is saved in this run, and each save says so.
+    const std::optional<QString>& booksReadOnly() const { return booksReadOnly_; }
     // The key the moved-in snapshot was kept under, when it moved in during this run.
     const std::optional<QString>& movedInKey() const { return movedInKey_; }
     Json toBackupJson() const;
@@ -312,6 +318,7 @@ private:
     std::optional<QString> movedInKey_;
     std::optional<QString> openError_;
     std::optional<QString> booksKeptAside_;
+    std::optional<QString> booksReadOnly_;
     // An unreadable snapshot that could not be renamed aside yet; tried again at each save.
     bool pendingAside_ = false;
     // Set when the stored snapshot exists but could not be read at all: the books are not
@@ -330,6 +337,7 @@ private:
     bool replacing_ = false;
     std::optional<bool> deferredSave_;
     std::atomic<bool> cancelOpening_{false};
+    OpeningProgress progress_;
     bool opening_ = false;
     std::shared_ptr<Opening> opened_;
     bool cloudStarted_ = false;

@@ -1,4 +1,7 @@
 #include "state/app_store.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include "state/snapshot.h"
 #include "state/snapshot_scanner.h"
 #include "utils/clock.h"
@@ -55,6 +58,7 @@ Json AppStore::toBackupJson() const { return Snapshot::toJson(data_, AppClock::n
 // Runs on the worker thread: it alone uses the books and the preferences until it returns.
 std::shared_ptr<AppStore::Opening> AppStore::openBooks() {
     auto opening = std::make_shared<Opening>();
+    progress_.enter(OpeningProgress::Stage::Reading);
     preferences_->removeStaleTemporaryFiles(snapshotKey);
     opening->books = books_->open(&cancelOpening_);
     switch (opening->books.status) {
@@ -72,6 +76,7 @@ std::shared_ptr<AppStore::Opening> AppStore::openBooks() {
 }
 
 void AppStore::moveIn(Opening& opening) {
+    progress_.enter(OpeningProgress::Stage::MovingIn);
     const PreferencesRead stored = preferences_->read(snapshotKey);
     if (stored.status == PreferencesRead::Status::Failed) {
         // The data may be intact behind a passing fault: the books stay unstarted, so that the
@@ -87,7 +92,7 @@ void AppStore::moveIn(Opening& opening) {
     }
     DataSet moved;
     try {
-        moved = Snapshot::readDataSet(std::string_view(stored.text));
+        moved = Snapshot::readDataSet(std::string_view(stored.text), progress_.recordsRead());
     } catch (const std::exception&) {
         opening.cleanThemeMode = storedThemeMode(stored.text);
         const QString key = unreadableKey();
@@ -103,7 +108,9 @@ void AppStore::moveIn(Opening& opening) {
     BooksDatabase::Positions positions;
     BooksDatabase::Change change = SavedBooks().changeTo(moved, positions);
     change.movedIn = true;
-    if (const auto error = books_->write(change)) {
+    progress_.setRowsToWrite(change.rowCount());
+    progress_.enter(OpeningProgress::Stage::Writing);
+    if (const auto error = books_->write(change, progress_.rowsWritten())) {
         opening.books = BooksDatabase::Opened{};
         opening.books.status = BooksDatabase::Opened::Status::Failed;
         opening.books.error = QStringLiteral("your saved data could not be moved into the books (%1)").arg(*error);
@@ -130,6 +137,12 @@ void AppStore::takeOpening(Opening& opening) {
     if (opening.keptAsideKey) keptAsideKey_ = opening.keptAsideKey;
     pendingAside_ = opening.pendingAside;
     saveBlockedBy_ = opening.saveBlocked;
+    booksReadOnly_.reset();
+    if (opening.books.readOnly) {
+        booksReadOnly_ = QDir::toNativeSeparators(QFileInfo(books_->path()).absoluteFilePath());
+        saveBlockedBy_ = QStringLiteral("Your books in %1 can be read but not saved: the file cannot be written.")
+                             .arg(*booksReadOnly_);
+    }
     const bool fromBooks = !opening.clean;
     if (fromBooks) {
         data_ = std::move(opening.books.data);

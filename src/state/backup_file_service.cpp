@@ -54,7 +54,7 @@ BackupContents BackupFileService::readBackup(std::string_view utf8) {
     }
     BackupContents out;
     try {
-        out.data = Snapshot::readDataSet(utf8, &out.preview.exportedAt);
+        out.data = Snapshot::readDataSet(utf8, nullptr, &out.preview.exportedAt);
     } catch (const SnapshotScanner::Error& e) {
         throw BackupFormatError(std::string("Invalid JSON: ") + e.what());
     } catch (const RecordReadError& e) {

@@ -331,6 +331,8 @@ BooksDatabase::~BooksDatabase() { close(); }
 
 QString BooksDatabase::defaultPath() { return QDir(FilePreferencesStore::defaultFolder()).filePath(fileName); }
 
+bool BooksDatabase::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
 void BooksDatabase::close() {
     statements_.reset();
     if (db_) sqlite3_close_v2(db_);
@@ -344,7 +346,8 @@ std::optional<QString> BooksDatabase::openConnection(bool create) {
         if (create && !QDir().mkpath(folder)) return QStringLiteral("cannot create folder %1").arg(folder);
     }
     int rc = SQLITE_OK;
-    sqlite3* db = openHandle(path_, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), rc);
+    const int flags = readingOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = openHandle(path_, flags, rc);
     if (rc != SQLITE_OK) {
         const QString why = reasonOf(db, rc);
         if (db) sqlite3_close_v2(db);
@@ -623,6 +626,7 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
     // The decoding threads' scratch memory goes back to the system, not kept beside the records.
     ::malloc_trim(0);
     out.status = Opened::Status::Ready;
+    out.readOnly = isReadOnly();
     return out;
 }
 
@@ -656,7 +660,13 @@ DataSet BooksDatabase::readAll() {
     return d;
 }
 
-std::optional<QString> BooksDatabase::write(const Change& change) {
+std::int64_t BooksDatabase::Change::rowCount() const {
+    std::int64_t rows = 0;
+    for (const auto& list : lists) rows += std::int64_t(list.removed.size() + list.written.size());
+    return rows;
+}
+
+std::optional<QString> BooksDatabase::write(const Change& change, std::atomic<std::int64_t>* rowsWritten) {
     if (!db_ || !statements_) return QStringLiteral("the books are not open");
     Statements& s = *statements_;
     std::vector<QString> written, removed;
@@ -674,6 +684,7 @@ std::optional<QString> BooksDatabase::write(const Change& change) {
                 del.bind(1, seq);
                 del.run();
                 removed.push_back(prefix + id);
+                if (rowsWritten) rowsWritten->fetch_add(1, std::memory_order_relaxed);
             }
             for (const Row& row : list.written) {
                 Statement& put = *s.write[i];
@@ -687,6 +698,7 @@ std::optional<QString> BooksDatabase::write(const Change& change) {
                 put.bindText(7, row.body);
                 put.run();
                 written.push_back(prefix + row.id);
+                if (rowsWritten) rowsWritten->fetch_add(1, std::memory_order_relaxed);
             }
         }
         if (change.meta) {

@@ -54,6 +54,7 @@ public:
         std::array<ListChange, listCount> lists;
         bool movedIn = false;  // marks the books as made from a stored snapshot
         bool empty() const;
+        std::int64_t rowCount() const;  // rows written and removed
     };
 
     // What the last committed transactions wrote, for tests: "list:id" per written or removed row,
@@ -74,6 +75,9 @@ public:
         DataSet data;
         Positions positions;
         bool movedIn = false;
+        // The books could be read but this process cannot write them (a file the user may not
+        // change): every write would fail.
+        bool readOnly = false;
         QString error;      // why it failed
         QString keptAside;  // a damaged database was moved here (then Fresh or Failed)
     };
@@ -94,10 +98,16 @@ public:
     // nothing else uses this object; `cancel` stops a read early (the result is then Failed).
     Opened open(const std::atomic<bool>* cancel = nullptr);
     bool isOpen() const { return db_ != nullptr; }
+    // The open books cannot be written (SQLite opens a file this user may not change for reading).
+    bool isReadOnly() const;
+    // Opens for reading only from now on, as SQLite does by itself for a file the user cannot
+    // write; tests stand in with this for such a file, since root may write any file.
+    void openForReadingOnly() { readingOnly_ = true; }
 
     // Writes a change in one transaction; the reason when it failed (the books are then as they
-    // were before).
-    std::optional<QString> write(const Change& change);
+    // were before). `rowsWritten`, when given, counts the rows as they go in (another thread may
+    // watch it).
+    std::optional<QString> write(const Change& change, std::atomic<std::int64_t>* rowsWritten = nullptr);
     // Reads the books back, as `open` does; for tests and tools. Throws when they cannot be read.
     DataSet readAll();
 
@@ -116,6 +126,7 @@ private:
     std::unique_ptr<Statements> statements_;
     QString failWith_;
     WriteLog log_;
+    bool readingOnly_ = false;
 };
 
 // The store's record of what the books hold: the data set as last written and where each record

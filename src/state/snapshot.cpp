@@ -75,13 +75,17 @@ RecordPtr<T> readElement(std::string_view text, const char* key) {
 }
 
 template <class T>
-void readTable(std::string_view valueText, const char* key, RecordTable<T>& table) {
+void readTable(std::string_view valueText, const char* key, RecordTable<T>& table,
+               std::atomic<std::int64_t>* recordsRead) {
     typename RecordTable<T>::Rows rows;
     if (!SnapshotScanner::isNull(valueText)) {
         if (valueText.empty() || valueText.front() != '[') throw RecordReadError(key, "a list");
         const auto elements = SnapshotScanner::elements(valueText);
         rows.reserve(elements.size());
-        for (const auto element : elements) rows.push_back(readElement<T>(element, key));
+        for (const auto element : elements) {
+            rows.push_back(readElement<T>(element, key));
+            if (recordsRead) recordsRead->fetch_add(1, std::memory_order_relaxed);
+        }
     }
     table.assign(std::move(rows));
 }
@@ -133,7 +137,7 @@ DataSet readDataSet(const Json& snapshot) {
     return d;
 }
 
-DataSet readDataSet(std::string_view snapshotText, std::optional<DateTime>* exportedAt) {
+DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead, std::optional<DateTime>* exportedAt) {
     const auto members = SnapshotScanner::members(snapshotText);
     std::vector<bool> read(members.size(), false);
     // The last occurrence of a key counts, as with a whole-document parse.
@@ -158,7 +162,7 @@ DataSet readDataSet(std::string_view snapshotText, std::optional<DateTime>* expo
         if (exportedAt && at.is_string()) *exportedAt = DateTime::parse(QString::fromStdString(at.get<std::string>()));
     }
     forEachList(d, [&](const char* key, auto& table) {
-        if (const auto v = valueOf(key)) readTable(*v, key, table);
+        if (const auto v = valueOf(key)) readTable(*v, key, table, recordsRead);
     });
     // The scanner only matched the brackets of what is not read; it must still be JSON.
     JsonViewDocument unread;

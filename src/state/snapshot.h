@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,11 @@ namespace Snapshot {
 // read never leaves a mixture of two data sets. Empty firms, staff and godowns lists get their
 // built-in record.
 DataSet readDataSet(const Json& snapshot);
-// The text form checks every member, read or not, and reads each record as the books do; it
-// hands out the "exportedAt" time when asked (none when missing or not a date).
-DataSet readDataSet(std::string_view snapshotText, std::optional<DateTime>* exportedAt = nullptr);
+// The text form checks every member, read or not, and reads each record as the books do.
+// `recordsRead`, when given, counts the records as they are read (another thread may watch it);
+// `exportedAt`, when given, gets the "exportedAt" time (none when missing or not a date).
+DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead = nullptr,
+                    std::optional<DateTime>* exportedAt = nullptr);
 
 // The compact text, written record by record so that a large data set never exists as a whole
 // document tree in memory.

@@ -136,7 +136,8 @@ TEST(TamberloApp, DamagedBooksAreKeptAsideAndTheStartFailurePageSaysWhere) {
     ASSERT_TRUE(app.store().booksKeptAside());
     auto* message = app.pageView()->findChild<QLabel*>(QStringLiteral("startFailedMessage"));
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains(QFileInfo(*app.store().booksKeptAside()).fileName()));
+    // The text may break within the file name; what it says is the name.
+    EXPECT_TRUE(message->text().remove(QChar(0x200B)).contains(QFileInfo(*app.store().booksKeptAside()).fileName()));
     EXPECT_TRUE(QFile::exists(*app.store().booksKeptAside()));
     for (const int width : {600, 1000, 1400}) {
         app.resize(width, 760);

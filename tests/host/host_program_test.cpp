@@ -101,6 +101,17 @@ TEST(HostProgram, ShowsTheTitledScaledWindowOnlyAfterTheFirstFrame) {
     EXPECT_TRUE(run.record.value(QStringLiteral("viewFillsWindow")).toBool());
 }
 
+TEST(HostProgram, EndsWithSuccessAndNoWindowWhenTheApplicationFinishesAtItsStart) {
+    Bundle bundle(QStringLiteral(TAMBERLO_RECORDING_APP));
+    const ProgramRun run = runProgram(bundle.program(), {}, {QStringLiteral("TAMBERLO_TEST_FINISH=1")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.hostLines.isEmpty()) << run.hostLines.join(u'\n').toStdString();
+    // The entry point ran; no view was made and no window shown.
+    EXPECT_TRUE(run.record.contains(QStringLiteral("arguments")));
+    EXPECT_FALSE(run.record.contains(QStringLiteral("title")));
+}
+
 TEST(HostProgram, RegistersTheNativePluginsBeforeTheApplicationRuns) {
     Bundle bundle(QStringLiteral(TAMBERLO_RECORDING_APP));
     const ProgramRun run = runProgram(bundle.program(), {});

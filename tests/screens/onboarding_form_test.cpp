@@ -32,6 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CashCase{"leadingDot", ".5", 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OnboardingValidation, OpeningCashThatIsNoNumberIsRefused) {
+    for (const char* fine : {"", "  ", "0", "5000", " 1500.50 ", "2e3", ".5"})
+        EXPECT_FALSE(OnboardingForm::openingCashError(QString::fromUtf8(fine))) << fine;
+    for (const char* bad : {"abc", "five hundred", "12abc", "1,500", "Infinity", "NaN", "1e400"})
+        EXPECT_EQ(OnboardingForm::openingCashError(QString::fromUtf8(bad)),
+                  QStringLiteral("Enter the opening cash in digits, e.g. 5000"))
+            << bad;
+    EXPECT_EQ(OnboardingForm::openingCashError(QStringLiteral("-250")), QStringLiteral("Opening cash cannot be below 0"));
+}
+
 TEST(OnboardingCapitals, NamesTakeACapitalAtEachWordAndTheGstinEveryLetter) {
     struct Case {
         const char* typed;

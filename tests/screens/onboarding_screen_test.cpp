@@ -77,6 +77,23 @@ TEST_F(OnboardingTest, InvalidSubmitShowsTheMessagesAndSavesNothing) {
     grabTo(*host, QStringLiteral("onboarding_invalid"));
 }
 
+TEST_F(OnboardingTest, OpeningCashThatIsNoNumberIsRefusedAndNothingIsSaved) {
+    screen->businessNameField()->setText(QStringLiteral("Sri Test Traders"));
+    screen->emailField()->setText(QStringLiteral("owner@sritest.in"));
+    screen->openingCashField()->setText(QStringLiteral("abc"));
+    QTest::mouseClick(screen->startButton(), Qt::LeftButton);
+    EXPECT_TRUE(store->needsOnboarding());
+    EXPECT_TRUE(store->cashAdjustments().empty());
+    EXPECT_FALSE(screen->openingCashMessage()->isHidden());
+    EXPECT_EQ(screen->openingCashMessage()->text(), QStringLiteral("Enter the opening cash in digits, e.g. 5000"));
+    EXPECT_EQ(screen->openingCashField()->text(), QStringLiteral("abc")) << "what was typed stays to be corrected";
+    screen->openingCashField()->setText(QStringLiteral("750"));
+    QTest::mouseClick(screen->startButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->needsOnboarding());
+    ASSERT_EQ(store->cashAdjustments().size(), 1u);
+    EXPECT_DOUBLE_EQ(store->cashAdjustments()[0]->amount, 750);
+}
+
 TEST_F(OnboardingTest, StoreNotificationsKeepWhatIsTyped) {
     screen->businessNameField()->setText(QStringLiteral("Half typed"));
     screen->businessNameField()->setFocus();

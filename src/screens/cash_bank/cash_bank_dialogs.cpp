@@ -103,7 +103,13 @@ void MoneyFormDialog::setSave(std::function<FormSave()> save, std::shared_ptr<vo
 
 void MoneyFormDialog::save() {
     if (saved_ || !onSave_) return;
-    if (onSave_() != FormSave::Saved) return;
+    const FormSave outcome = onSave_();
+    if (outcome == FormSave::Refused) {
+        // A blank field that must be filled in says so; a number that does not read already does.
+        for (const Required& r : required_) r.hint->setVisible(r.text->trimmed().isEmpty());
+        fitHeight();
+    }
+    if (outcome != FormSave::Saved) return;
     saved_ = true;
     save_->setEnabled(false);
     accept();
@@ -118,7 +124,8 @@ void track(QWidget*& first, QWidget*& last, QWidget* field, QWidget* dialog) {
 }
 }  // namespace
 
-QLineEdit* MoneyFormDialog::addText(QBoxLayout* into, const QString& objectName, const QString& label, QString* target) {
+QLineEdit* MoneyFormDialog::addText(QBoxLayout* into, const QString& objectName, const QString& label, QString* target,
+                                    const QString& missing) {
     auto* body = form_->parentWidget();
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -127,9 +134,25 @@ QLineEdit* MoneyFormDialog::addText(QBoxLayout* into, const QString& objectName,
     field->setAccessibleName(label);
     column->addWidget(fieldLabel(label, body));
     column->addWidget(field);
+    QLabel* hint = nullptr;
+    if (!missing.isEmpty()) {
+        hint = new QLabel(missing, body);
+        hint->setObjectName(objectName + QStringLiteral("Hint"));
+        hint->setProperty("tone", "error");
+        hint->setWordWrap(true);
+        hint->setVisible(false);
+        column->addWidget(hint);
+        required_.push_back({target, hint});
+    }
     column->addStretch();
     into->addLayout(column, into == form_ ? 0 : 1);
-    connect(field, &QLineEdit::textChanged, this, [target](const QString& t) { *target = t; });
+    connect(field, &QLineEdit::textChanged, this, [this, target, hint](const QString& t) {
+        *target = t;
+        if (hint && hint->isVisible() && !t.trimmed().isEmpty()) {
+            hint->hide();
+            fitHeight();
+        }
+    });
     track(firstField_, lastFocus_, field, this);
     return field;
 }
@@ -241,7 +264,8 @@ MoneyFormDialog* openAddBank(QWidget* context, std::shared_ptr<CashBankBackend> 
     auto form = std::make_shared<BankAccountForm>();
     auto* d = new MoneyFormDialog(context, QStringLiteral("addBankDialog"), QStringLiteral("Add Bank Account"),
                                   QStringLiteral("Save Account"));
-    d->addText(d->form(), QStringLiteral("accountNameField"), QStringLiteral("Account Display Name *"), &form->accountName);
+    d->addText(d->form(), QStringLiteral("accountNameField"), QStringLiteral("Account Display Name *"), &form->accountName,
+               QStringLiteral("Enter a name for the account, such as \"SBI Current\""));
     d->addText(d->form(), QStringLiteral("bankNameField"), QStringLiteral("Bank Name"), &form->bankName);
     auto* numbers = d->addSideBySide();
     d->addText(numbers, QStringLiteral("accountNumberField"), QStringLiteral("Account Number"), &form->accountNumber);
@@ -293,7 +317,8 @@ MoneyFormDialog* openAddCheque(QWidget* context, std::shared_ptr<CashBankBackend
                  {{QStringLiteral("Received"), QStringLiteral("received")}, {QStringLiteral("Issued"), QStringLiteral("issued")}},
                  &form->direction);
     d->addChoice(d->form(), QStringLiteral("partyChoice"), QStringLiteral("Party"), form->parties, &form->partyId);
-    d->addText(d->form(), QStringLiteral("chequeNoField"), QStringLiteral("Cheque No. *"), &form->chequeNo);
+    d->addText(d->form(), QStringLiteral("chequeNoField"), QStringLiteral("Cheque No. *"), &form->chequeNo,
+               QStringLiteral("Enter the cheque number"));
     d->addText(d->form(), QStringLiteral("bankNameField"), QStringLiteral("Bank Name"), &form->bankName);
     d->addNumber(d->form(), QStringLiteral("amountField"), QStringLiteral("Amount ₹"), &form->amount);
     d->setSave([form, backend] { return form->save(*backend); }, form);
@@ -305,7 +330,8 @@ MoneyFormDialog* openAddLoan(QWidget* context, std::shared_ptr<CashBankBackend> 
     auto form = std::make_shared<LoanForm>();
     auto* d = new MoneyFormDialog(context, QStringLiteral("loanDialog"), QStringLiteral("Add Business Loan Account"),
                                   QStringLiteral("Save Loan"));
-    d->addText(d->form(), QStringLiteral("loanNameField"), QStringLiteral("Loan Name *"), &form->accountName);
+    d->addText(d->form(), QStringLiteral("loanNameField"), QStringLiteral("Loan Name *"), &form->accountName,
+               QStringLiteral("Enter a name for the loan"));
     d->addText(d->form(), QStringLiteral("lenderField"), QStringLiteral("Bank / Lender"), &form->lenderName);
     auto* terms = d->addSideBySide();
     d->addNumber(terms, QStringLiteral("principalField"), QStringLiteral("Principal ₹"), &form->principal);

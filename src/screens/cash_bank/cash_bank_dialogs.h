@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -31,7 +32,10 @@ public:
 
     // Building the fields, in the order they are shown.
     QVBoxLayout* form() const { return form_; }
-    QLineEdit* addText(QBoxLayout* into, const QString& objectName, const QString& label, QString* target);
+    // A text field; one that must be filled in gives `missing`, which it shows under itself when a
+    // save is refused while it is blank.
+    QLineEdit* addText(QBoxLayout* into, const QString& objectName, const QString& label, QString* target,
+                       const QString& missing = {});
     // A number field with the hint shown while its text does not read.
     QLineEdit* addNumber(QBoxLayout* into, const QString& objectName, const QString& label, NumberInput* target);
     QComboBox* addChoice(QBoxLayout* into, const QString& objectName, const QString& label, const ChoiceList& choices,
@@ -57,6 +61,11 @@ private:
     std::function<FormSave()> onSave_;
     std::shared_ptr<void> keep_;
     bool saved_ = false;
+    struct Required {
+        QString* text;
+        QLabel* hint;
+    };
+    std::vector<Required> required_;
 };
 
 // The cash and bank screen's dialogs; each opens over `context` and returns at once. The backend

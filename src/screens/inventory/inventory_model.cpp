@@ -156,6 +156,8 @@ InventoryItem ItemEditorForm::assemble() const {
 FormOutcome ItemEditorForm::save() {
     if (saving_) return FormOutcome::ignored;
     if (name.trimmed().isEmpty()) return FormOutcome::refused;
+    // A number that does not read is never saved as a default in its place; the note names it.
+    if (!unreadableFields().isEmpty()) return FormOutcome::refused;
     saving_ = true;
     backend_.saveItem(assemble());
     return FormOutcome::saved;

@@ -49,12 +49,14 @@ public:
 
     // The GST choice shown: the working rate when it is one of the five, else 0.
     double shownGstRate() const;
-    // The labels of the number fields whose text is not a number (they save their fallback).
+    // The labels of the number fields whose text is not a number: a save is refused until they read.
+    // An empty field takes its fallback.
     QStringList unreadableFields() const;
 
     // The record a save stores now.
     InventoryItem assemble() const;
-    // Ignored while a save is under way; refused for an empty name; otherwise stores the record.
+    // Ignored while a save is under way; refused for an empty name or a number field that does not
+    // read; otherwise stores the record.
     // A save that went through stays under way: the dialog closes after it.
     FormOutcome save();
     bool isSaving() const { return saving_; }

@@ -162,7 +162,7 @@ ModalOverlay* openItemEditor(QWidget* anchor, InventoryBackend& backend, const s
     const auto sync = [form, stock, alert, note] {
         stock->setEnabled(!form->isService);
         alert->setEnabled(!form->isService);
-        showUnreadable(note, form->unreadableFields(), QStringLiteral("Type digits, or it is saved as its default."));
+        showUnreadable(note, form->unreadableFields(), QStringLiteral("Type it in digits to save the item."));
     };
     sync();
     QObject::connect(service, &QAbstractButton::toggled, dialog, [form, sync](bool on) {
@@ -197,9 +197,13 @@ ModalOverlay* openItemEditor(QWidget* anchor, InventoryBackend& backend, const s
         if (i >= 0) form->packUnit = pack->itemData(i).toString();
     });
     QPointer<ModalOverlay> alive(dialog);
-    QObject::connect(save, &QPushButton::clicked, dialog, [form, alive, name] {
+    QObject::connect(save, &QPushButton::clicked, dialog, [form, alive, name, sync] {
         const FormOutcome outcome = form->save();
-        if (outcome == FormOutcome::refused) name->setFocus();
+        if (outcome == FormOutcome::refused) {
+            // The note under the form names a number that does not read; an empty name takes the focus.
+            sync();
+            if (form->name.trimmed().isEmpty()) name->setFocus();
+        }
         if (outcome == FormOutcome::saved && alive) alive->accept();
     });
     dialog->present();

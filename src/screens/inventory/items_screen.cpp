@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -24,6 +25,7 @@
 #include "utils/app_formatters.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
+#include "widgets/modal_overlay.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 #include "widgets/section_header.h"
@@ -233,13 +235,58 @@ QMenu* ItemsScreen::itemMenu(int listedRow) {
     menu->addAction(entries[0], this, [this, item] { openStockAdjustDialog(*item); });
     menu->addAction(entries[1], this, [this, item] { openAddBatchOrSerialDialog(*item); });
     menu->addAction(entries[2], this, [this, item] { openItemEditor(*item); });
-    menu->addAction(entries[3], this, [this, item] { store_.deleteItem(item->id); });
+    menu->addAction(entries[3], this, [this, item] { askToDeleteItem(*item); });
     return menu;
 }
 
 ModalOverlay* ItemsScreen::openItemEditor(const std::optional<InventoryItem>& item) {
     if (!backend_.allows(InventoryBackend::Action::ManageItems)) return nullptr;
     return InventoryDialogs::openItemEditor(this, backend_, item);
+}
+
+ModalOverlay* ItemsScreen::askToDeleteItem(const InventoryItem& item) {
+    if (!backend_.allows(InventoryBackend::Action::ManageItems)) return nullptr;
+    auto* dialog = new ModalOverlay(window(), ModalOverlay::Placement::Centre);
+    dialog->setObjectName(QStringLiteral("confirmDeleteDialog"));
+    dialog->setPadding(24);
+    dialog->setPanelWidth(420);
+    auto* title = new QLabel(QStringLiteral("Delete Item?"), dialog->panel());
+    title->setFont(AppTheme::font(18, 800));
+    auto* text = new QLabel(dialog->panel());
+    text->setObjectName(QStringLiteral("confirmDeleteText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setProperty("tone", "muted");
+    text->setText(QStringLiteral("%1 will be deleted from your items. Documents that sold or bought it keep their lines. "
+                                 "This cannot be undone.")
+                      .arg(item.name));
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog->panel());
+    cancel->setObjectName(QStringLiteral("cancelDelete"));
+    cancel->setProperty("variant", "text");
+    cancel->setAutoDefault(false);
+    auto* yes = new QPushButton(QStringLiteral("Delete"), dialog->panel());
+    yes->setObjectName(QStringLiteral("confirmDelete"));
+    yes->setProperty("variant", "filled");
+    actions->addWidget(cancel);
+    actions->addWidget(yes);
+    dialog->content()->setSpacing(12);
+    dialog->content()->addWidget(title);
+    dialog->content()->addWidget(text);
+    dialog->content()->addLayout(actions);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto done = std::make_shared<bool>(false);
+    QPointer<ItemsScreen> self(this);
+    connect(yes, &QPushButton::clicked, dialog, [dialog, self, id = item.id, done] {
+        if (*done) return;  // a second press deletes nothing more
+        *done = true;
+        dialog->accept();
+        if (self) self->store_.deleteItem(id);
+    });
+    dialog->present();
+    cancel->setFocus();
+    return dialog;
 }
 
 ModalOverlay* ItemsScreen::openStockAdjustDialog(const InventoryItem& item) {

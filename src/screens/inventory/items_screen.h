@@ -41,6 +41,8 @@ public:
     ModalOverlay* openItemEditor(const std::optional<InventoryItem>& item = std::nullopt);
     ModalOverlay* openStockAdjustDialog(const InventoryItem& item);
     ModalOverlay* openAddBatchOrSerialDialog(const InventoryItem& item);
+    // Asks before the item goes; it is deleted only on the question's "Delete".
+    ModalOverlay* askToDeleteItem(const InventoryItem& item);
     // Prints the items listed now; the host's message when printing failed, else empty.
     QString printRateList();
 

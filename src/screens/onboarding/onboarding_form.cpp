@@ -1,4 +1,5 @@
 #include "screens/onboarding/onboarding_form.h"
+#include "utils/number_text.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -46,6 +47,14 @@ std::optional<QString> OnboardingForm::stateForGstin(const QString& gstin) {
     const auto state = AppFormatters::stateFromGstin(gstin);
     if (!state || !stateNames().contains(*state)) return std::nullopt;
     return state;
+}
+
+std::optional<QString> OnboardingForm::openingCashError(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const auto amount = NumberText::read(text);
+    if (!amount) return QStringLiteral("Enter the opening cash in digits, e.g. 5000");
+    if (*amount < 0) return QStringLiteral("Opening cash cannot be below 0");
+    return std::nullopt;
 }
 
 double OnboardingForm::openingCash(const QString& text) {

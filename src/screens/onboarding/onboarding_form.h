@@ -40,6 +40,8 @@ public:
     // Messages shown under the field, or none when the text passes.
     static std::optional<QString> businessNameError(const QString& text);
     static std::optional<QString> emailError(const QString& text);
+    // Empty is 0; text that does not read as a number, or a negative amount, is refused.
+    static std::optional<QString> openingCashError(const QString& text);
 
     // The state a GSTIN being typed names, when the state list holds it; none leaves the choice.
     static std::optional<QString> stateForGstin(const QString& gstin);

@@ -247,11 +247,12 @@ void OnboardingScreen::buildUi() {
          labelled(QStringLiteral("State (Place of Supply)"), state_, nullptr, form)},
         {labelled(QStringLiteral("GSTIN (Optional)"), gstin_, nullptr, form),
          labelled(QStringLiteral("UPI ID (Optional)"), upi_, nullptr, form)},
-        {labelled(QString::fromUtf8("Opening Cash in Drawer (₹)"), openingCash_, nullptr, form),
+        {labelled(QString::fromUtf8("Opening Cash in Drawer (₹)"), openingCash_, &openingCashError_, form),
          labelled(QStringLiteral("Shop / Billing Address"), address_, nullptr, form)},
     };
     businessNameError_->setObjectName(QStringLiteral("businessNameMessage"));
     emailError_->setObjectName(QStringLiteral("emailMessage"));
+    openingCashError_->setObjectName(QStringLiteral("openingCashMessage"));
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     pairs_ = new QGridLayout;
@@ -396,9 +397,11 @@ bool OnboardingScreen::validate() {
     };
     const auto nameError = OnboardingForm::businessNameError(businessName_->text());
     const auto emailError = OnboardingForm::emailError(email_->text());
+    const auto cashError = OnboardingForm::openingCashError(openingCash_->text());
     show(businessNameError_, nameError);
     show(emailError_, emailError);
-    return !nameError && !emailError;
+    show(openingCashError_, cashError);
+    return !nameError && !emailError && !cashError;
 }
 
 void OnboardingScreen::submit() {

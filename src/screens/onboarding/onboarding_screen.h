@@ -36,6 +36,7 @@ public:
     QPushButton* signInButton() const { return signIn_; }
     QPushButton* restoreButton() const { return restore_; }
     QLabel* businessNameMessage() const { return businessNameError_; }
+    QLabel* openingCashMessage() const { return openingCashError_; }
     QLabel* emailMessage() const { return emailError_; }
     bool pairsSideBySide() const { return sideBySide_; }
     bool restoreTextsBeside() const { return restoreWide_; }
@@ -78,6 +79,7 @@ private:
     QComboBox* businessType_ = nullptr;
     QComboBox* state_ = nullptr;
     QLabel* businessNameError_ = nullptr;
+    QLabel* openingCashError_ = nullptr;
     QLabel* emailError_ = nullptr;
     QLabel* submitError_ = nullptr;
     QPushButton* start_ = nullptr;

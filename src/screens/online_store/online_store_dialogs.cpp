@@ -58,9 +58,17 @@ TestCheckoutDialog::TestCheckoutDialog(OnlineStoreScreen& screen) : QDialog(&scr
     phone_ = field("customerPhone", this);
     address_ = addressField(this);
     form->addRow(QStringLiteral("Customer Name *"), name_);
+    nameMessage_ = new QLabel(QStringLiteral("Enter the customer's name."), this);
+    nameMessage_->setObjectName(QStringLiteral("customerNameMessage"));
+    nameMessage_->setProperty("tone", "error");
+    nameMessage_->hide();
+    form->addRow(QString(), nameMessage_);
     form->addRow(QStringLiteral("Mobile / WhatsApp"), phone_);
     form->addRow(QStringLiteral("Delivery Address"), address_);
     box->addLayout(form);
+    connect(name_, &QLineEdit::textEdited, nameMessage_, [this](const QString& text) {
+        if (!text.trimmed().isEmpty()) nameMessage_->hide();
+    });
     auto* total = new QLabel(QStringLiteral("Order Total: %1 (%2 items)")
                                  .arg(AppFormatters::currency(draft_.grandTotal))
                                  .arg(draft_.lines.size()),
@@ -94,7 +102,11 @@ TestCheckoutDialog::TestCheckoutDialog(OnlineStoreScreen& screen) : QDialog(&scr
 void TestCheckoutDialog::placeOrder() {
     if (placing_ || draft_.lines.empty()) return;
     const QString name = name_->text().trimmed();
-    if (name.isEmpty()) return;  // refused silently: the star on the label says why
+    if (name.isEmpty()) {
+        nameMessage_->show();
+        name_->setFocus();
+        return;
+    }
     placing_ = true;
     AppStore& store = screen_.appStore();
     OnlineOrder order;

@@ -28,6 +28,7 @@ private:
     OnlineStoreScreen& screen_;
     OnlineStoreBooks::CheckoutDraft draft_;
     QString firmId_;
+    QLabel* nameMessage_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* phone_ = nullptr;
     QPlainTextEdit* address_ = nullptr;

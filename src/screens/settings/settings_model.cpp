@@ -1,5 +1,7 @@
 #include "screens/settings/settings_model.h"
 
+#include <algorithm>
+
 #include "services/pdf/invoice_themes.h"
 #include "state/access_rules.h"
 #include "state/app_store.h"
@@ -140,18 +142,39 @@ void StaffKeySelection::toggle(const QString& key) {
 QString permissionChipLabel(const QString& key) { return QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')); }
 
 std::optional<StaffMember> newStaffMember(const QString& name, const QString& phone, const QString& role,
-                                          const QStringList& keys, const QString& id) {
+                                          const QStringList& keys, const QString& id, const QString& pin) {
     if (name.trimmed().isEmpty()) return std::nullopt;
     StaffMember m;
     m.id = id;
     m.name = name.trimmed();
     m.phone = phone.trimmed();
     m.role = role;
-    m.pin = StaffMember::defaultPin();
+    m.pin = pin;
     m.isActive = true;
     m.permissions = keys;
     return m;
 }
+
+std::optional<QString> profileNameProblem(const ProfileFields& fields) {
+    if (fields.name.trimmed().isEmpty()) return QStringLiteral("Enter your business name");
+    return std::nullopt;
+}
+
+std::optional<QString> staffPinProblem(const QString& pin, const QString& again, const std::vector<StaffMember>& members,
+                                       const QString& memberId, const QStringList& alsoTaken) {
+    const bool fourDigits =
+        pin.size() == 4 && std::all_of(pin.begin(), pin.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!fourDigits) return QStringLiteral("A PIN is four digits (0-9).");
+    if (again != pin) return QStringLiteral("The two PINs are not the same. Type the PIN again.");
+    if (pin == StaffMember::defaultPin()) return QStringLiteral("Choose a PIN of your own, not the built-in one.");
+    const bool taken = alsoTaken.contains(pin) || std::any_of(members.begin(), members.end(), [&](const StaffMember& m) {
+                           return m.id != memberId && m.pin == pin;
+                       });
+    if (taken) return QStringLiteral("Another member already has this PIN. Choose a different one.");
+    return std::nullopt;
+}
+
+bool hasBuiltInPin(const StaffMember& member) { return member.pin == StaffMember::defaultPin(); }
 
 QString staffSubtitle(const StaffMember& m) {
     return m.phone + QStringLiteral(" • ") + QString::number(m.permissions.size()) +

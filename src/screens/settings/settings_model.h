@@ -20,6 +20,9 @@ ProfileFields profileFieldsOf(const FirmProfile& firm);
 // The firm with the twelve fields replaced: each trimmed, the GSTIN and IFSC code in capitals.
 // Nothing is refused; an empty field saves an empty value.
 FirmProfile withProfileFields(const FirmProfile& firm, const ProfileFields& fields);
+// Why the profile cannot be saved as typed, or none: a firm needs a name (the firm switcher and
+// every invoice show it).
+std::optional<QString> profileNameProblem(const ProfileFields& fields);
 
 // The nine feature switches of the active firm, in the order they are shown.
 enum class FeatureSwitch {
@@ -79,9 +82,19 @@ private:
 // The chip's label: the key with blanks for underscores.
 QString permissionChipLabel(const QString& key);
 
-// The member the dialog saves under `id` ("staff_" and the time in milliseconds), none while the trimmed name is empty.
+// The member the dialog saves under `id` ("staff_" and the time in milliseconds) with its own PIN,
+// none while the trimmed name is empty. The PIN is checked first with `staffPinProblem`.
 std::optional<StaffMember> newStaffMember(const QString& name, const QString& phone, const QString& role,
-                                          const QStringList& keys, const QString& id);
+                                          const QStringList& keys, const QString& id, const QString& pin);
+
+// Why a PIN typed twice cannot be a member's, or none: four digits, the same both times, not the
+// built-in PIN and not one that another member (any but `memberId`) or `alsoTaken` already has.
+// The message never repeats the PIN.
+std::optional<QString> staffPinProblem(const QString& pin, const QString& again, const std::vector<StaffMember>& members,
+                                       const QString& memberId, const QStringList& alsoTaken = {});
+// The member still has the built-in PIN, which anyone may know: the add-staff dialog asks them to
+// choose their own before they add someone who could switch to them with it.
+bool hasBuiltInPin(const StaffMember& member);
 
 // "98xxx • 3 permissions enabled".
 QString staffSubtitle(const StaffMember& member);

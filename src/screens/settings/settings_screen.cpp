@@ -251,6 +251,13 @@ QWidget* SettingsScreen::buildProfileTab() {
         editor->setObjectName(QString::fromUtf8(f.name));
         editor->setAccessibleName(QString::fromUtf8(f.label));
         form->addWidget(editor);
+        if (f.line == 0) {
+            profileNameMessage_ = new QLabel(body);
+            profileNameMessage_->setObjectName(QStringLiteral("nameFieldMessage"));
+            profileNameMessage_->setProperty("tone", "error");
+            profileNameMessage_->hide();
+            form->addWidget(profileNameMessage_);
+        }
         form->addSpacing(4);
     }
     saveProfile_ = new QPushButton(QStringLiteral("Save Business Profile"), body);
@@ -289,14 +296,21 @@ void SettingsScreen::refreshProfileFields() {
 
 void SettingsScreen::saveProfile() {
     if (savingProfile_ || !mayTake(store_, GuardedAction::EditBusinessProfile)) return;
-    savingProfile_ = true;
-    saveProfile_->setEnabled(false);
     ProfileFields p;
     QString* values[] = {&p.name,  &p.tagline,  &p.gstin,         &p.phone,    &p.email,
                          &p.upiId, &p.bankName, &p.bankAccountNo, &p.bankIfsc, &p.signatureText};
     for (std::size_t i = 0; i < lines_.size(); ++i) *values[i] = lines_[i]->text();
     p.address = address_->toPlainText();
     p.termsAndConditions = terms_->toPlainText();
+    const auto problem = profileNameProblem(p);
+    profileNameMessage_->setText(problem.value_or(QString()));
+    profileNameMessage_->setVisible(problem.has_value());
+    if (problem) {
+        lines_[0]->setFocus();
+        return;
+    }
+    savingProfile_ = true;
+    saveProfile_->setEnabled(false);
     QPointer<SettingsScreen> self(this);
     store_.saveFirm(withProfileFields(*store_.activeFirm(), p));
     if (!self) return;

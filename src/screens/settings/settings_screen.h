@@ -33,6 +33,8 @@ public:
     // The dialogs, returned for tests; each is shown over the window and returns at once.
     ModalOverlay* openAddStaffDialog();
     ModalOverlay* openSwitchUserDialog(const QString& staffId);
+    // The active member's own PIN: the current one, then the new one twice.
+    ModalOverlay* openChangePinDialog();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +64,7 @@ private:
     QPlainTextEdit* address_ = nullptr;
     QPlainTextEdit* terms_ = nullptr;
     QPushButton* saveProfile_ = nullptr;
+    QLabel* profileNameMessage_ = nullptr;
     QString fieldsFirmId_;
     bool savingProfile_ = false;
 

@@ -70,6 +70,23 @@ QPushButton* button(const QString& text, const char* name, const char* variant, 
     return b;
 }
 
+// A PIN field: the digits are hidden, and nothing offers to remember or predict them.
+QLineEdit* pinEdit(const char* name, const QString& accessibleName, QWidget* parent) {
+    auto* pin = new QLineEdit(parent);
+    pin->setObjectName(QString::fromUtf8(name));
+    pin->setAccessibleName(accessibleName);
+    pin->setEchoMode(QLineEdit::Password);
+    pin->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    pin->setMaxLength(4);
+    return pin;
+}
+
+std::vector<StaffMember> staffCopies(const AppStore& store) {
+    std::vector<StaffMember> members;
+    for (const auto& m : store.staffMembers()) members.push_back(*m);
+    return members;
+}
+
 }  // namespace
 
 QWidget* SettingsScreen::buildStaffTab() {
@@ -145,6 +162,11 @@ void SettingsScreen::rebuildStaffList() {
             auto* sw = button(QStringLiteral("Switch User"), "switchUser", "outlined", body);
             connect(sw, &QPushButton::clicked, this, [this, id = m->id] { openSwitchUserDialog(id); });
             line->addWidget(sw, 0, Qt::AlignVCenter);
+        } else {
+            // Only the member who is signed in changes their own PIN, and only knowing the current one.
+            auto* change = button(QStringLiteral("Change PIN"), "changePin", "outlined", body);
+            connect(change, &QPushButton::clicked, this, [this] { openChangePinDialog(); });
+            line->addWidget(change, 0, Qt::AlignVCenter);
         }
         PremiumCardStyle style;
         if (isActive) style.borderColor = AppPalette::primaryAccent(parent);
@@ -263,6 +285,44 @@ ModalOverlay* SettingsScreen::openAddStaffDialog() {
         flow->addWidget(chip);
     }
     c->addWidget(chips);
+    c->addWidget(label(QStringLiteral("Member's PIN * (four digits, to switch to this member)")));
+    auto* pins = new QHBoxLayout;
+    auto* pin = pinEdit("staffPin", QStringLiteral("Member's PIN"), panel);
+    pin->setPlaceholderText(QStringLiteral("PIN"));
+    auto* pinAgain = pinEdit("staffPinAgain", QStringLiteral("Member's PIN again"), panel);
+    pinAgain->setPlaceholderText(QStringLiteral("PIN again"));
+    pins->addWidget(pin);
+    pins->addWidget(pinAgain);
+    c->addLayout(pins);
+    // Until the one adding members chooses their own PIN, anyone who knows the built-in one could
+    // switch to them: the first member added asks for it.
+    const bool askOwnPin = hasBuiltInPin(*store_.activeStaff());
+    QLineEdit* ownPin = nullptr;
+    QLineEdit* ownPinAgain = nullptr;
+    if (askOwnPin) {
+        auto* why = new QLabel(QStringLiteral("You still have the built-in PIN, which anyone could know. Choose your own "
+                                              "PIN before you add a member who could switch to you."),
+                               panel);
+        why->setObjectName(QStringLiteral("ownPinHint"));
+        why->setWordWrap(true);
+        why->setProperty("tone", "muted");
+        c->addWidget(label(QStringLiteral("Your PIN (%1) *").arg(store_.activeStaff()->name)));
+        c->addWidget(why);
+        auto* own = new QHBoxLayout;
+        ownPin = pinEdit("ownPin", QStringLiteral("Your new PIN"), panel);
+        ownPin->setPlaceholderText(QStringLiteral("Your PIN"));
+        ownPinAgain = pinEdit("ownPinAgain", QStringLiteral("Your new PIN again"), panel);
+        ownPinAgain->setPlaceholderText(QStringLiteral("Your PIN again"));
+        own->addWidget(ownPin);
+        own->addWidget(ownPinAgain);
+        c->addLayout(own);
+    }
+    auto* problem = new QLabel(panel);
+    problem->setObjectName(QStringLiteral("staffError"));
+    problem->setProperty("tone", "error");
+    problem->setWordWrap(true);
+    problem->hide();
+    c->addWidget(problem);
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), "cancel", "text", panel);
@@ -276,18 +336,113 @@ ModalOverlay* SettingsScreen::openAddStaffDialog() {
     save->setDefault(true);
     connect(name, &QLineEdit::returnPressed, save, &QPushButton::click);
     connect(phone, &QLineEdit::returnPressed, save, &QPushButton::click);
-    connect(save, &QPushButton::clicked, dialog, [this, dialog, name, phone, role, selection, save, saving] {
+    for (QLineEdit* field : {pin, pinAgain, ownPin, ownPinAgain})
+        if (field) connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(save, &QPushButton::clicked, dialog,
+            [this, dialog, name, phone, role, selection, save, saving, pin, pinAgain, ownPin, ownPinAgain, problem] {
         if (*saving) return;
-        const auto member =
-            newStaffMember(name->text(), phone->text(), role->currentText(), selection->keys(), IdSource::millis(QStringLiteral("staff_")));
-        if (!member) return;  // a blank name is refused without a word; the field stays for typing
+        if (name->text().trimmed().isEmpty()) return;  // a blank name is refused without a word; the field stays for typing
+        const auto refuse = [problem](const QString& why, QLineEdit* first, QLineEdit* second) {
+            problem->setText(why);
+            problem->show();
+            // The PINs are never kept on screen after a refusal.
+            first->clear();
+            second->clear();
+            first->setFocus();
+        };
+        const std::vector<StaffMember> members = staffCopies(store_);
+        const auto active = store_.activeStaff();
+        QStringList chosen;
+        if (ownPin) {
+            if (const auto why = staffPinProblem(ownPin->text(), ownPinAgain->text(), members, active->id))
+                return refuse(QStringLiteral("Your PIN: ") + *why, ownPin, ownPinAgain);
+            chosen << ownPin->text();
+        }
+        if (const auto why = staffPinProblem(pin->text(), pinAgain->text(), members, QString(), chosen))
+            return refuse(QStringLiteral("Member's PIN: ") + *why, pin, pinAgain);
+        const auto member = newStaffMember(name->text(), phone->text(), role->currentText(), selection->keys(),
+                                           IdSource::millis(QStringLiteral("staff_")), pin->text());
+        if (!member) return;
         *saving = true;
         save->setEnabled(false);
         QPointer<ModalOverlay> shown(dialog);
+        if (ownPin) {
+            StaffMember self = *active;
+            self.pin = ownPin->text();
+            store_.saveStaff(self);
+        }
         store_.saveStaff(*member);
         if (shown) shown->accept();
     });
     dialog->present();
     name->setFocus();
+    return dialog;
+}
+
+ModalOverlay* SettingsScreen::openChangePinDialog() {
+    const auto member = store_.activeStaff();
+    auto* dialog = new ModalOverlay(this, ModalOverlay::Placement::Centre);
+    dialog->setObjectName(QStringLiteral("changePinDialog"));
+    dialog->setPanelWidth(380);
+    auto* panel = dialog->panel();
+    auto* c = dialog->content();
+    auto* heading = plainLabel(QStringLiteral("Change PIN for ") + member->name, panel);
+    heading->setFont(AppTheme::font(17, 800));
+    heading->setWordWrap(true);
+    c->addWidget(heading);
+    auto* hint = new QLabel(QStringLiteral("Enter your current PIN, then the new one twice."), panel);
+    hint->setProperty("tone", "muted");
+    hint->setWordWrap(true);
+    c->addWidget(hint);
+    auto* current = pinEdit("currentPin", QStringLiteral("Current PIN"), panel);
+    current->setPlaceholderText(QStringLiteral("Current PIN"));
+    auto* fresh = pinEdit("newPin", QStringLiteral("New PIN"), panel);
+    fresh->setPlaceholderText(QStringLiteral("New PIN"));
+    auto* again = pinEdit("newPinAgain", QStringLiteral("New PIN again"), panel);
+    again->setPlaceholderText(QStringLiteral("New PIN again"));
+    c->addWidget(current);
+    c->addWidget(fresh);
+    c->addWidget(again);
+    auto* problem = new QLabel(panel);
+    problem->setObjectName(QStringLiteral("changePinError"));
+    problem->setProperty("tone", "error");
+    problem->setWordWrap(true);
+    problem->hide();
+    c->addWidget(problem);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* cancel = button(QStringLiteral("Cancel"), "cancel", "text", panel);
+    auto* save = button(QStringLiteral("Save PIN"), "savePin", "filled", panel);
+    save->setDefault(true);
+    actions->addWidget(cancel);
+    actions->addWidget(save);
+    c->addLayout(actions);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const QString memberId = member->id;
+    const auto trySave = [this, dialog, current, fresh, again, problem, memberId] {
+        const auto self = findStaff(store_, memberId);
+        if (!self) return dialog->reject();
+        const auto refuse = [problem, current, fresh, again](const QString& why, QLineEdit* focus) {
+            problem->setText(why);
+            problem->show();
+            current->clear();
+            fresh->clear();
+            again->clear();
+            focus->setFocus();
+        };
+        // The PINs are compared and dropped; they are never shown or written anywhere else.
+        if (current->text() != self->pin) return refuse(QStringLiteral("The current PIN is wrong."), current);
+        if (const auto why = staffPinProblem(fresh->text(), again->text(), staffCopies(store_), memberId))
+            return refuse(*why, current);
+        StaffMember changed = *self;
+        changed.pin = fresh->text();
+        QPointer<ModalOverlay> shown(dialog);
+        store_.saveStaff(changed);
+        if (shown) shown->accept();
+    };
+    connect(save, &QPushButton::clicked, dialog, trySave);
+    for (QLineEdit* field : {current, fresh, again}) connect(field, &QLineEdit::returnPressed, dialog, trySave);
+    dialog->present();
+    current->setFocus();
     return dialog;
 }

@@ -85,6 +85,7 @@ int appMain(const TamberloHostInterface* hostInterface, int argc, const char* co
     record[QStringLiteral("urlLauncherAtStart")] = ask("tamberlo/url_launcher", QStringLiteral("canLaunch"),
                                                        QVariantMap{{QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}});
     save();
+    if (qEnvironmentVariableIsSet("TAMBERLO_TEST_FINISH")) return TAMBERLO_APP_FINISHED;
     return 0;
 }
 

@@ -173,6 +173,43 @@ TEST_F(CashBankScreenTest, AddBankAccountFromTheHeader) {
     EXPECT_EQ(s->accountsList()->model()->rowCount(), 2);
 }
 
+TEST_F(CashBankScreenTest, ABlankNameOrChequeNumberSaysWhatIsMissing) {
+    seedParties(*store);
+    auto s = screen();
+    const struct {
+        void (CashBankScreen::*open)();
+        const char* field;
+        const char* says;
+        const char* fill;
+    } cases[] = {
+        {&CashBankScreen::openAddBankDialog, "accountNameField", "Enter a name for the account, such as \"SBI Current\"",
+         "Main A/C"},
+        {&CashBankScreen::openAddChequeDialog, "chequeNoField", "Enter the cheque number", "777"},
+        {&CashBankScreen::openAddLoanDialog, "loanNameField", "Enter a name for the loan", "Van"},
+    };
+    for (const auto& c : cases) {
+        (s.get()->*c.open)();
+        auto* dialog = s->openDialog();
+        ASSERT_TRUE(dialog) << c.field;
+        for (const char* amount : {"amountField", "principalField"})
+            if (dialog->findChild<QLineEdit*>(amount)) type(dialog, amount, "1200");
+        auto* hint = dialog->findChild<QLabel*>(QString::fromUtf8(c.field) + "Hint");
+        ASSERT_TRUE(hint) << c.field;
+        EXPECT_FALSE(hint->isVisible()) << "nothing is said before a save is tried";
+        type(dialog, c.field, "   ");
+        dialog->save();
+        settle();
+        EXPECT_EQ(s->openDialog(), dialog) << c.field;
+        EXPECT_TRUE(hint->isVisible()) << c.field;
+        EXPECT_EQ(hint->text(), QString::fromUtf8(c.says));
+        EXPECT_TRUE(store->bankAccounts().empty() && store->cheques().empty() && store->loans().empty()) << c.field;
+        type(dialog, c.field, c.fill);
+        EXPECT_FALSE(hint->isVisible()) << c.field;
+        dialog->reject();
+        settle();
+    }
+}
+
 TEST_F(CashBankScreenTest, UnreadableNumbersSayWhyAndSaveNothing) {
     auto s = screen();
     s->openCashAdjustDialog();

@@ -115,8 +115,8 @@ TEST_P(ItemEditorFallbacks, UnreadableNumbersTakeTheirFallback) {
     form.wholesalePrice = c.wholesale;
     form.purchasePrice = c.purchase;
     form.stock = c.stock;
-    form.save();
-    const InventoryItem& s = backend.saved.at(0);
+    // What the record would hold; a save refuses it while any field does not read (below).
+    const InventoryItem s = form.assemble();
     EXPECT_DOUBLE_EQ(s.salePrice, c.wantSale);
     EXPECT_DOUBLE_EQ(s.wholesalePrice, c.wantWholesale);
     EXPECT_DOUBLE_EQ(s.purchasePrice, c.wantPurchase);
@@ -137,6 +137,34 @@ TEST(ItemEditorForm, UnreadableFieldsAreNamed) {
     form.stock = "";
     form.unitsPerPack = "ten";
     EXPECT_EQ(form.unreadableFields(), QStringList({"Sale Price / MRP (₹)", "Units / Box"}));
+}
+
+TEST(ItemEditorForm, TextThatIsNotANumberIsRefusedAndNothingIsSaved) {
+    const struct {
+        QString ItemEditorForm::*field;
+        const char* text;
+        const char* label;
+    } cases[] = {
+        {&ItemEditorForm::salePrice, "12abc", "Sale Price / MRP (₹)"},
+        {&ItemEditorForm::wholesalePrice, "eighty", "Wholesale Price (₹)"},
+        {&ItemEditorForm::purchasePrice, "1e999", "Purchase Cost (₹)"},
+        {&ItemEditorForm::stock, "lots", "Current Stock"},
+        {&ItemEditorForm::alertLevel, "few", "Low Stock Alert"},
+        {&ItemEditorForm::unitsPerPack, "ten", "Units / Box"},
+    };
+    for (const auto& c : cases) {
+        FakeInventoryBackend backend;
+        ItemEditorForm form(backend);
+        form.name = "Pen";
+        form.*c.field = QString::fromUtf8(c.text);
+        EXPECT_EQ(form.unreadableFields(), QStringList{QString::fromUtf8(c.label)}) << c.text;
+        EXPECT_EQ(form.save(), FormOutcome::refused) << c.text;
+        EXPECT_TRUE(backend.saved.empty()) << c.text;
+        // Once it reads, the same form saves.
+        form.*c.field = QStringLiteral("12");
+        EXPECT_EQ(form.save(), FormOutcome::saved) << c.text;
+        EXPECT_EQ(backend.saved.size(), 1u) << c.text;
+    }
 }
 
 TEST(ItemEditorForm, EmptyNameIsRefusedAndASecondPressIsIgnored) {

@@ -317,6 +317,20 @@ TEST_F(ItemsScreenTest, DeleteFromTheMenuRemovesTheItem) {
               QStringList({"Adjust / Transfer Stock", "Add Batch / Serial", "Edit Item", "Delete"}));
     menu->actions()[3]->trigger();
     settle();
+    // It asks first: "Cancel" keeps the item.
+    auto* ask = overlay("confirmDeleteDialog");
+    ASSERT_TRUE(ask);
+    EXPECT_TRUE(child<QLabel>(ask, "confirmDeleteText")->text().contains(store->itemById("it_2")->name));
+    QTest::mouseClick(child<QPushButton>(ask, "cancelDelete"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(store->itemById("it_2"));
+    EXPECT_EQ(screen->itemList().listed().size(), 4u);
+    menu->actions()[3]->trigger();
+    settle();
+    ask = overlay("confirmDeleteDialog");
+    ASSERT_TRUE(ask);
+    QTest::mouseClick(child<QPushButton>(ask, "confirmDelete"), Qt::LeftButton);
+    settle();
     EXPECT_FALSE(store->itemById("it_2"));
     EXPECT_EQ(screen->itemList().listed().size(), 3u);
     // The movement of the deleted item is still listed, under its id.

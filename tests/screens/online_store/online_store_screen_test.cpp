@@ -169,9 +169,14 @@ TEST_F(OnlineStoreScreenTest, TestCheckoutPlacesAWebOrderAndLeavesOutVanishedIte
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->findChild<QLabel*>("missingItemsNote"));
     EXPECT_EQ(dialog->findChild<QLabel*>("orderTotal")->text(), "Order Total: ₹236.00 (1 items)");
-    // A blank name is refused silently.
+    // A blank name is refused, saying what is missing.
+    auto* missing = dialog->findChild<QLabel*>("customerNameMessage");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isHidden());
     buttonOf(dialog, "placeOrderButton")->click();
     EXPECT_TRUE(store->onlineOrders().empty());
+    EXPECT_FALSE(missing->isHidden());
+    EXPECT_EQ(missing->text(), "Enter the customer's name.");
     QTest::keyClicks(dialog->findChild<QLineEdit*>("customerName"), "  Asha  ");
     buttonOf(dialog, "placeOrderButton")->click();
     buttonOf(dialog, "placeOrderButton")->click();  // a second press places nothing more

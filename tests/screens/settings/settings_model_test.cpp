@@ -102,19 +102,71 @@ TEST(StaffKeys, ChipLabelsHaveBlanksForUnderscores) {
 }
 
 TEST(NewStaff, ABlankNameIsRefusedAndTheRestTrimmed) {
-    EXPECT_FALSE(newStaffMember(QStringLiteral("   "), {}, QStringLiteral("Owner"), {}, QStringLiteral("staff_1")));
+    EXPECT_FALSE(newStaffMember(QStringLiteral("   "), {}, QStringLiteral("Owner"), {}, QStringLiteral("staff_1"),
+                                QStringLiteral("4826")));
     const auto m = newStaffMember(QStringLiteral(" Ravi "), QStringLiteral(" 98200 "), QStringLiteral("Salesman"), {},
-                                  QStringLiteral("staff_17"));
+                                  QStringLiteral("staff_17"), QStringLiteral("4826"));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->id, QStringLiteral("staff_17"));
     EXPECT_EQ(m->name, QStringLiteral("Ravi"));
     EXPECT_EQ(m->phone, QStringLiteral("98200"));
-    EXPECT_EQ(m->pin, StaffMember::defaultPin());
+    EXPECT_EQ(m->pin, QStringLiteral("4826"));
     EXPECT_TRUE(m->isActive);
     EXPECT_EQ(staffSubtitle(*m), QStringLiteral("98200 • 0 permissions enabled"));
     StaffMember noPhone = *m;
     noPhone.phone.clear();
     EXPECT_TRUE(staffSubtitle(noPhone).startsWith(QStringLiteral(" • ")));
+}
+
+StaffMember memberWithPin(const char* id, const QString& pin) {
+    StaffMember m;
+    m.id = QString::fromUtf8(id);
+    m.pin = pin;
+    return m;
+}
+
+struct PinCase {
+    const char* name;
+    const char* pin;
+    const char* again;
+    const char* problem;  // empty: accepted
+};
+class StaffPin : public ::testing::TestWithParam<PinCase> {};
+
+TEST_P(StaffPin, FourDigitsTypedTwiceThatNoOtherMemberHas) {
+    const auto& c = GetParam();
+    const std::vector<StaffMember> members{memberWithPin("staff_owner", QStringLiteral("1357")),
+                                           memberWithPin("staff_2", QStringLiteral("2468"))};
+    const auto problem = staffPinProblem(QString::fromUtf8(c.pin), QString::fromUtf8(c.again), members,
+                                         QStringLiteral("staff_new"), {QStringLiteral("9090")});
+    if (!*c.problem) {
+        EXPECT_FALSE(problem) << problem->toStdString();
+        return;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->contains(QString::fromUtf8(c.problem))) << problem->toStdString();
+    // What was typed is never repeated back.
+    if (*c.pin) EXPECT_FALSE(problem->contains(QString::fromUtf8(c.pin)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pins, StaffPin, ::testing::Values(
+    PinCase{"Accepted", "4826", "4826", ""},
+    PinCase{"Empty", "", "", "four digits"},
+    PinCase{"ThreeDigits", "482", "482", "four digits"},
+    PinCase{"FiveDigits", "48261", "48261", "four digits"},
+    PinCase{"Letters", "48a6", "48a6", "four digits"},
+    PinCase{"ArabicIndicDigits", "\u0664\u0668\u0662\u0666", "\u0664\u0668\u0662\u0666", "four digits"},
+    PinCase{"Mismatch", "4826", "4862", "not the same"},
+    PinCase{"BuiltIn", TAMBERLO_DEFAULT_STAFF_PIN, TAMBERLO_DEFAULT_STAFF_PIN, "built-in"},
+    PinCase{"AnotherMembers", "2468", "2468", "Another member"},
+    PinCase{"TakenInTheSameDialog", "9090", "9090", "Another member"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StaffPinOwn, AMemberKeepingTheirOwnPinIsNotRefusedForIt) {
+    const std::vector<StaffMember> members{memberWithPin("staff_owner", QStringLiteral("1357"))};
+    EXPECT_FALSE(staffPinProblem(QStringLiteral("1357"), QStringLiteral("1357"), members, QStringLiteral("staff_owner")));
+    EXPECT_TRUE(hasBuiltInPin(memberWithPin("staff_owner", StaffMember::defaultPin())));
+    EXPECT_FALSE(hasBuiltInPin(members[0]));
 }
 
 TEST(InvoiceThemeEntry, AnUnknownStoredIdIsShownAsItIs) {

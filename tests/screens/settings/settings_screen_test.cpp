@@ -17,6 +17,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_switch.h"
 #include "widgets/modal_overlay.h"
+#include "widgets/message_bar.h"
 
 namespace {
 
@@ -127,6 +128,30 @@ TEST_F(SettingsScreenTest, SwitchesThemeChoiceAndThemeButtonReachTheStore) {
     EXPECT_EQ(store->settings().themeMode, QStringLiteral("dark"));
 }
 
+TEST_F(SettingsScreenTest, ProfileWithAnEmptyBusinessNameIsRefusedAndNothingIsSaved) {
+    const QString before = store->activeFirm()->name;
+    ASSERT_FALSE(before.isEmpty());
+    auto* name = child<QLineEdit>(screen, "nameField");
+    auto* message = child<QLabel>(screen, "nameFieldMessage");
+    ASSERT_TRUE(message);
+    for (const char* blank : {"", "   "}) {
+        name->setText(QString::fromUtf8(blank));
+        child<QLineEdit>(screen, "phoneField")->setText(QStringLiteral("98200 12345"));
+        QTest::mouseClick(child<QPushButton>(screen, "saveProfile"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(store->activeFirm()->name, before) << blank;
+        EXPECT_NE(store->activeFirm()->phone, QStringLiteral("98200 12345")) << "nothing of the form is saved";
+        EXPECT_FALSE(message->isHidden());
+        EXPECT_EQ(message->text(), QStringLiteral("Enter your business name"));
+        EXPECT_TRUE(screen->findChildren<MessageBar*>().isEmpty()) << "no \"Firm profile saved!\"";
+    }
+    name->setText(QStringLiteral("Renamed Traders"));
+    QTest::mouseClick(child<QPushButton>(screen, "saveProfile"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->activeFirm()->name, QStringLiteral("Renamed Traders"));
+    EXPECT_TRUE(message->isHidden());
+}
+
 TEST_F(SettingsScreenTest, AddStaffKeepsTheKeyOrderAndADoublePressAddsOneMember) {
     screen->showTab(SettingsTab::Staff);
     const std::size_t before = store->staffMembers().size();
@@ -143,6 +168,10 @@ TEST_F(SettingsScreenTest, AddStaffKeepsTheKeyOrderAndADoublePressAddsOneMember)
     QTest::keyClicks(child<QLineEdit>(dialog, "staffName"), QStringLiteral("Meena"));
     QTest::mouseClick(child<QPushButton>(dialog, "chip_pos_billing"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(dialog, "chip_pos_billing"), Qt::LeftButton);
+    QTest::keyClicks(child<QLineEdit>(dialog, "staffPin"), QStringLiteral("4826"));
+    QTest::keyClicks(child<QLineEdit>(dialog, "staffPinAgain"), QStringLiteral("4826"));
+    QTest::keyClicks(child<QLineEdit>(dialog, "ownPin"), QStringLiteral("1357"));
+    QTest::keyClicks(child<QLineEdit>(dialog, "ownPinAgain"), QStringLiteral("1357"));
     save->click();
     save->click();
     settle();
@@ -192,6 +221,147 @@ TEST_F(SettingsScreenTest, SwitchUserNeedsTheMembersPinAndABillerSeesOnlyTheStaf
     settle();
     EXPECT_EQ(store->activeStaff()->id, QStringLiteral("staff_owner"));
     EXPECT_TRUE(screen->tabOffered(SettingsTab::Profile));
+}
+
+ModalOverlay* shownDialog(const char* name) {
+    for (auto* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QString::fromUtf8(name) && w->isVisible()) return qobject_cast<ModalOverlay*>(w);
+    return nullptr;
+}
+
+void typeInto(QObject* dialog, const char* field, const QString& text) {
+    auto* edit = child<QLineEdit>(dialog, field);
+    ASSERT_TRUE(edit) << field;
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(SettingsScreenTest, TheFirstMemberAddedGetsTheirOwnPinAndTheOwnerChoosesOneToo) {
+    screen->showTab(SettingsTab::Staff);
+    ASSERT_EQ(store->activeStaff()->pin, StaffMember::defaultPin());
+    ModalOverlay* dialog = screen->openAddStaffDialog();
+    ASSERT_TRUE(dialog);
+    for (const char* field : {"staffPin", "staffPinAgain", "ownPin", "ownPinAgain"})
+        EXPECT_EQ(child<QLineEdit>(dialog, field)->echoMode(), QLineEdit::Password) << field;
+    typeInto(dialog, "staffName", QStringLiteral("Counter"));
+    auto* save = child<QPushButton>(dialog, "saveStaff");
+    auto* problem = child<QLabel>(dialog, "staffError");
+
+    // Each refusal says what is wrong, keeps the dialog open, saves nothing and clears the PINs.
+    struct Attempt {
+        const char* staffPin;
+        const char* staffAgain;
+        const char* ownPin;
+        const char* ownAgain;
+        const char* says;
+    };
+    const Attempt refused[] = {
+        {"4826", "4826", "", "", "Your PIN: A PIN is four digits"},
+        {"4826", "4826", "1357", "1375", "Your PIN: The two PINs are not the same"},
+        {"4826", "4826", TAMBERLO_DEFAULT_STAFF_PIN, TAMBERLO_DEFAULT_STAFF_PIN, "Your PIN: Choose a PIN of your own"},
+        {"12a4", "12a4", "1357", "1357", "Member's PIN: A PIN is four digits"},
+        {"4826", "4827", "1357", "1357", "Member's PIN: The two PINs are not the same"},
+        {"1357", "1357", "1357", "1357", "Member's PIN: Another member already has this PIN"},
+        {TAMBERLO_DEFAULT_STAFF_PIN, TAMBERLO_DEFAULT_STAFF_PIN, "1357", "1357", "Member's PIN: Choose a PIN of your own"},
+    };
+    for (const auto& a : refused) {
+        typeInto(dialog, "staffPin", QString::fromUtf8(a.staffPin));
+        typeInto(dialog, "staffPinAgain", QString::fromUtf8(a.staffAgain));
+        typeInto(dialog, "ownPin", QString::fromUtf8(a.ownPin));
+        typeInto(dialog, "ownPinAgain", QString::fromUtf8(a.ownAgain));
+        QTest::mouseClick(save, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(dialog->isVisible()) << a.says;
+        EXPECT_FALSE(problem->isHidden()) << a.says;
+        EXPECT_TRUE(problem->text().startsWith(QString::fromUtf8(a.says))) << problem->text().toStdString();
+        EXPECT_EQ(store->staffMembers().size(), 1u) << a.says;
+        EXPECT_EQ(store->activeStaff()->pin, StaffMember::defaultPin()) << a.says;
+    }
+
+    typeInto(dialog, "staffPin", QStringLiteral("4826"));
+    typeInto(dialog, "staffPinAgain", QStringLiteral("4826"));
+    typeInto(dialog, "ownPin", QStringLiteral("1357"));
+    typeInto(dialog, "ownPinAgain", QStringLiteral("1357"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(store->staffMembers().size(), 2u);
+    EXPECT_EQ(store->staffMembers().back()->pin, QStringLiteral("4826"));
+    EXPECT_EQ(store->activeStaff()->pin, QStringLiteral("1357"));
+
+    // The next member added does not ask for the owner's PIN again.
+    dialog = screen->openAddStaffDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(child<QLineEdit>(dialog, "ownPin"), nullptr);
+    dialog->reject();
+    settle();
+
+    // The member cannot become the owner with the built-in PIN any more; only with the owner's.
+    store->switchStaff(store->staffMembers().back()->id);
+    settle();
+    ASSERT_EQ(store->activeStaff()->name, QStringLiteral("Counter"));
+    dialog = screen->openSwitchUserDialog(QStringLiteral("staff_owner"));
+    ASSERT_TRUE(dialog);
+    typeInto(dialog, "pinField", StaffMember::defaultPin());
+    QTest::mouseClick(child<QPushButton>(dialog, "confirmSwitch"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->activeStaff()->name, QStringLiteral("Counter"));
+    EXPECT_FALSE(child<QLabel>(dialog, "pinError")->isHidden());
+    typeInto(dialog, "pinField", QStringLiteral("1357"));
+    QTest::mouseClick(child<QPushButton>(dialog, "confirmSwitch"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(store->activeStaff()->id, QStringLiteral("staff_owner"));
+}
+
+TEST_F(SettingsScreenTest, TheOwnerChangesTheirPinOnTheirCardAfterTheCurrentOne) {
+    StaffMember owner = *store->activeStaff();
+    owner.pin = QStringLiteral("1357");
+    store->saveStaff(owner);
+    store->saveStaff(biller());
+    settle();
+    screen->showTab(SettingsTab::Staff);
+    settle();
+    // Only the active member's card offers the change.
+    QPushButton* change = nullptr;
+    for (auto* card : screen->findChildren<QWidget*>())
+        if (card->property("staffId").toString() == QStringLiteral("staff_owner")) change = child<QPushButton>(card, "changePin");
+    ASSERT_TRUE(change);
+    EXPECT_EQ(screen->findChildren<QPushButton*>(QStringLiteral("changePin")).size(), 1);
+    QTest::mouseClick(change, Qt::LeftButton);
+    settle();
+    ModalOverlay* dialog = shownDialog("changePinDialog");
+    ASSERT_TRUE(dialog);
+    auto* save = child<QPushButton>(dialog, "savePin");
+    auto* problem = child<QLabel>(dialog, "changePinError");
+    const struct {
+        const char* current;
+        const char* fresh;
+        const char* again;
+        const char* says;
+    } refused[] = {
+        {TAMBERLO_DEFAULT_STAFF_PIN, "8642", "8642", "The current PIN is wrong."},
+        {"1358", "8642", "8642", "The current PIN is wrong."},
+        {"1357", "864", "864", "A PIN is four digits"},
+        {"1357", "8642", "8643", "The two PINs are not the same"},
+        {"1357", "2468", "2468", "Another member already has this PIN"},
+    };
+    for (const auto& a : refused) {
+        typeInto(dialog, "currentPin", QString::fromUtf8(a.current));
+        typeInto(dialog, "newPin", QString::fromUtf8(a.fresh));
+        typeInto(dialog, "newPinAgain", QString::fromUtf8(a.again));
+        QTest::mouseClick(save, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(dialog->isVisible()) << a.says;
+        EXPECT_TRUE(problem->text().startsWith(QString::fromUtf8(a.says))) << problem->text().toStdString();
+        EXPECT_TRUE(child<QLineEdit>(dialog, "newPin")->text().isEmpty());
+        EXPECT_EQ(store->activeStaff()->pin, QStringLiteral("1357"));
+    }
+    typeInto(dialog, "currentPin", QStringLiteral("1357"));
+    typeInto(dialog, "newPin", QStringLiteral("8642"));
+    typeInto(dialog, "newPinAgain", QStringLiteral("8642"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(store->activeStaff()->pin, QStringLiteral("8642"));
 }
 
 TEST(SettingsModule, TheShellShowsTheSettingsScreenAtIndexNine) {
