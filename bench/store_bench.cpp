@@ -18,6 +18,10 @@
 #include "platform/memory_preferences_store.h"
 #include "state/offline_sync_service.h"
 #include "app/tamberlo_app.h"
+#include "fonts/app_fonts.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/transactions/transactions_screen.h"
+#include "theme/app_theme.h"
 #include "state/app_store.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
@@ -41,6 +45,15 @@ double medianOf(int runs, const std::function<void()>& work) {
     for (int i = 0; i < runs; ++i) times.push_back(millisOf(work));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The most this process was resident at once (VmHWM), in MB.
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 // Resident memory of this process.
@@ -73,7 +86,7 @@ int main(int argc, char** argv) {
         auto store = storeOver(std::make_unique<FilePreferencesStore>(QString::fromLocal8Bit(argv[2])),
                                QDir(QString::fromLocal8Bit(argv[2])).filePath(BooksDatabase::fileName));
         store->init();
-        std::printf("%.1f %.1f\n", residentMegabytes(), base);
+        std::printf("%.1f %.1f %.1f\n", residentMegabytes(), base, peakMegabytes());
         return store->isLoaded() ? 0 : 1;
     }
     GeneratorSize size;
@@ -125,9 +138,11 @@ int main(int argc, char** argv) {
         fresh.start(QCoreApplication::applicationFilePath(), {QString::number(size.documents), dir.path(), QStringLiteral("--open-only")});
         fresh.waitForFinished(120'000);
         const QStringList figures = QString::fromLocal8Bit(fresh.readAllStandardOutput()).trimmed().split(' ');
-        if (figures.size() == 2)
+        if (figures.size() == 3) {
             std::printf("%-52s %10.1f MB (%.1f MB before opening)\n", "memory after opening (a fresh process)",
                         figures[0].toDouble(), figures[1].toDouble());
+            std::printf("%-52s %10.1f MB\n", "memory at the peak while opening (VmHWM)", figures[2].toDouble());
+        }
         (void)before;
     }
 
@@ -156,6 +171,24 @@ int main(int argc, char** argv) {
         });
         std::printf("new sale saved: %.2f ms\n", saved);
         report("deleteDocument: one of those sales", millisOf([&] { store->deleteDocument(QStringLiteral("doc_bench_1")); }));
+
+        // The same with the sales list and the home screen built and shown offscreen: the store
+        // operation and every model's and figure's update that follows from it.
+        AppFonts::ensureLoaded();
+        AppTheme::apply(app, AppTheme::light());
+        auto sales = std::make_unique<TransactionsScreen>(*store, false);
+        auto home = std::make_unique<DashboardScreen>(*store, [](int) {}, [] {});
+        for (QWidget* w : {static_cast<QWidget*>(sales.get()), static_cast<QWidget*>(home.get())}) {
+            w->resize(1280, 860);
+            w->show();
+        }
+        for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+        const double shown = medianOf(9, [&] {
+            sale.id = QStringLiteral("doc_bench_%1").arg(++n);
+            (void)store->saveDocument(sale);
+            QCoreApplication::processEvents();
+        });
+        std::printf("new sale saved, sales list and dashboard shown: %.2f ms\n", shown);
     }
     report("save after one change of settings", medianOf(5, [&] { store->toggleThemeMode(); }));
     {

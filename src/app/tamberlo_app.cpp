@@ -21,6 +21,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
+#include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 #include "widgets/wheel_guard.h"
 
@@ -94,6 +95,8 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install(qApp);
+    // Every dialog and sheet hands the focus back to where it was when it closes.
+    FocusReturn::watchDialogs(qApp);
     static const bool systemDark = platformPrefersDark();
     systemPrefersDark_ = systemDark;
     layout_ = new QVBoxLayout(this);

@@ -21,6 +21,102 @@ AppStore::~AppStore() {
     if (restorer_.joinable()) restorer_.join();
 }
 
+namespace {
+template <class F>
+void eachList(const DataSet& d, F&& f) {
+    f(StoreList::firms, d.firms);
+    f(StoreList::staff, d.staff);
+    f(StoreList::godowns, d.godowns);
+    f(StoreList::parties, d.parties);
+    f(StoreList::items, d.items);
+    f(StoreList::stockAdjustments, d.stockAdjustments);
+    f(StoreList::documents, d.documents);
+    f(StoreList::payments, d.payments);
+    f(StoreList::bankAccounts, d.bankAccounts);
+    f(StoreList::cheques, d.cheques);
+    f(StoreList::loans, d.loans);
+    f(StoreList::cashAdjustments, d.cashAdjustments);
+    f(StoreList::bankTransfers, d.bankTransfers);
+    f(StoreList::onlineOrders, d.onlineOrders);
+}
+
+// The edits of one list as ids: what was added, changed and removed, each record once.
+template <class Edit>
+RecordChanges changesOf(const Edit* first, const Edit* last) {
+    enum class State { Added, Changed, Removed, Gone };
+    std::vector<std::pair<QString, State>> seen;  // in order of first mention
+    auto find = [&](const QString& id) -> State* {
+        for (auto& [s, state] : seen)
+            if (s == id) return &state;
+        return nullptr;
+    };
+    for (const Edit* e = first; e != last; ++e) {
+        using Kind = typename Edit::Kind;
+        switch (e->kind) {
+        case Kind::Added:
+            if (State* s = find(e->after->id)) *s = *s == State::Removed ? State::Changed : State::Added;
+            else seen.emplace_back(e->after->id, State::Added);
+            break;
+        case Kind::Replaced:
+            if (e->before->id != e->after->id) {
+                if (State* s = find(e->before->id)) *s = *s == State::Added ? State::Gone : State::Removed;
+                else seen.emplace_back(e->before->id, State::Removed);
+                if (State* s = find(e->after->id)) *s = *s == State::Removed ? State::Changed : State::Added;
+                else seen.emplace_back(e->after->id, State::Added);
+            } else if (!find(e->after->id)) {
+                seen.emplace_back(e->after->id, State::Changed);
+            }
+            break;
+        case Kind::Removed:
+            if (State* s = find(e->before->id)) *s = *s == State::Added ? State::Gone : State::Removed;
+            else seen.emplace_back(e->before->id, State::Removed);
+            break;
+        }
+    }
+    RecordChanges out;
+    for (auto& [id, state] : seen) {
+        switch (state) {
+        case State::Added: out.added.push_back(id); break;
+        case State::Changed: out.changed.push_back(id); break;
+        case State::Removed: out.removed.push_back(id); break;
+        case State::Gone: break;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+StoreChange AppStore::changeSinceNotice() {
+    StoreChange change;
+    const QString firm = loaded_ ? firmId() : QString();
+    change.firmSwitched = firm != noticedFirm_;
+    std::string settings = JsonIo::dump(data_.settings.toJson());
+    change.settings = settings != noticedSettings_ || data_.needsOnboarding != noticedOnboarding_;
+    eachList(data_, [&](StoreList list, const auto& table) {
+        const std::size_t i = std::size_t(list);
+        auto& out = change.lists[i];
+        if (change.firmSwitched) {
+            out.reset = true;
+        } else if (noticedRevisions_[i] != table.revision()) {
+            const auto edits = table.editsSince(noticedMarks_[i]);
+            // A long run of edits (a whole firm removed) is as well followed from the list.
+            if (edits && edits->second - edits->first <= 512) out = changesOf(edits->first, edits->second);
+            else out.reset = true;
+        }
+        noticedMarks_[i] = table.mark();
+        noticedRevisions_[i] = table.revision();
+    });
+    noticedFirm_ = firm;
+    noticedSettings_ = std::move(settings);
+    noticedOnboarding_ = data_.needsOnboarding;
+    return change;
+}
+
+void AppStore::notify() {
+    emit recordsChanged(changeSinceNotice());
+    emit changed();
+}
+
 void AppStore::commit(bool triggerPush) {
     persist(triggerPush);
     notify();

@@ -19,6 +19,7 @@
 #include "state/party_ledger.h"
 #include "state/snapshot.h"
 #include "state/stock_effect.h"
+#include "state/store_change.h"
 #include "utils/date_time.h"
 #include "utils/json_io.h"
 
@@ -265,7 +266,11 @@ public:
     const std::optional<QString>& lastSafetyBackup() const { return lastSafetyBackup_; }
 
 signals:
+    // Emitted after every operation, after `recordsChanged`.
     void changed();
+    // The same moment, naming what the operation added, changed or removed in each list, so
+    // that a listener can follow only that; emitted first.
+    void recordsChanged(const StoreChange& change);
 
 private:
     // Saves and notifies: the end of every data operation. A failed save keeps the change in
@@ -275,7 +280,9 @@ private:
     // Writes what changed since the last save in one transaction; false when it could not be
     // written (the reason is in `saveError_`; the books are then as they were).
     bool persist(bool triggerPush);
-    void notify() { emit changed(); }
+    // Tells listeners what changed since the last notice (recordsChanged, then changed).
+    void notify();
+    StoreChange changeSinceNotice();
 
     // The next number of a series of the active firm; moves its counter in memory only.
     QString takeSeriesNumber(const QString& seriesKey);
@@ -311,6 +318,12 @@ private:
     void fillEmptyFirmEmail(const QString& email);
 
     DataSet data_;
+    // Where each list stood at the last notice, and what else was noticed then.
+    std::array<RecordMark, storeListCount> noticedMarks_{};
+    std::array<std::uint64_t, storeListCount> noticedRevisions_{};
+    QString noticedFirm_;
+    std::string noticedSettings_;
+    bool noticedOnboarding_ = false;
     int navIndex_ = 0;
     bool loaded_ = false;
     std::optional<QString> saveError_;

@@ -1,5 +1,7 @@
 #include "state/books_database.h"
 
+#include <map>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,8 +46,8 @@ void forEachList(DataSetRef& d, F&& f) {
 }
 
 // The same list of two data sets side by side.
-template <class F>
-void forEachPair(const DataSet& a, const DataSet& b, F&& f) {
+template <class DataSetRef, class F>
+void forEachPair(DataSetRef& a, const DataSet& b, F&& f) {
     f(0, a.firms, b.firms);
     f(1, a.staff, b.staff);
     f(2, a.godowns, b.godowns);
@@ -729,9 +731,29 @@ std::optional<QString> BooksDatabase::write(const Change& change, std::atomic<st
 
 // ---------------------------------------------------------------- SavedBooks
 
-SavedBooks::SavedBooks(DataSet written, BooksDatabase::Positions positions, bool hasMeta)
-    : data_(std::move(written)), positions_(std::move(positions)), hasMeta_(hasMeta) {
+namespace {
+// A few edits are followed one by one; many (a firm's records removed at once) cost less walked.
+template <class Edits>
+Edits followable(Edits edits) {
+    if (edits && edits->second - edits->first > 256) return std::nullopt;
+    return edits;
+}
+}  // namespace
+
+SavedBooks::SavedBooks(const DataSet& written, BooksDatabase::Positions positions, bool hasMeta)
+    : positions_(std::move(positions)), hasMeta_(hasMeta) {
+    takeCopyOf(written);
     if (hasMeta_) settingsText_ = JsonIo::dump(data_.settings.toJson());
+}
+
+void SavedBooks::takeCopyOf(const DataSet& now) {
+    data_.needsOnboarding = now.needsOnboarding;
+    data_.settings = now.settings;
+    forEachPair(data_, now, [&](int index, auto& mine, const auto& theirs) {
+        mine = theirs.detached();
+        marks_[std::size_t(index)] = theirs.mark();
+        revisions_[std::size_t(index)] = theirs.revision();
+    });
 }
 
 BooksDatabase::Change SavedBooks::changeTo(const DataSet& now, BooksDatabase::Positions& after) const {
@@ -743,12 +765,41 @@ BooksDatabase::Change SavedBooks::changeTo(const DataSet& now, BooksDatabase::Po
 
     forEachPair(data_, now, [&](int index, const auto& before, const auto& table) {
         const std::size_t i = std::size_t(index);
-        if (&before.rows() == &table.rows()) return;
+        if (revisions_[i] == table.revision() || &before.rows() == &table.rows()) return;
+        auto& out = change.lists[i];
+        // The table's own account of what changed since the last save, when it still has it: the
+        // edits' records only, whatever the length of the list.
+        if (const auto edits = followable(table.editsSince(marks_[i]))) {
+            auto& seqs = after.seqs[i];
+            std::int64_t next = positions_.next[i];
+            const std::int64_t firstNew = next;
+            using Ptr = std::decay_t<decltype(table[0])>;
+            std::map<std::int64_t, Ptr> writes;
+            for (const auto* e = edits->first; e != edits->second; ++e) {
+                using Kind = typename std::decay_t<decltype(*e)>::Kind;
+                switch (e->kind) {
+                case Kind::Added:
+                    seqs.push_back(next);
+                    writes[next++] = e->after;
+                    break;
+                case Kind::Replaced: writes[seqs[e->index]] = e->after; break;
+                case Kind::Removed: {
+                    const std::int64_t seq = seqs[e->index];
+                    seqs.erase(seqs.begin() + std::ptrdiff_t(e->index));
+                    writes.erase(seq);
+                    if (seq < firstNew) out.removed.emplace_back(seq, e->before->id);
+                    break;
+                }
+                }
+            }
+            for (const auto& [seq, record] : writes) out.written.push_back(rowOf(*record, seq));
+            after.next[i] = next;
+            return;
+        }
         const auto& oldSeqs = positions_.seqs[i];
         std::vector<std::int64_t> seqs;
         seqs.reserve(table.size());
         std::int64_t next = positions_.next[i];
-        auto& out = change.lists[i];
         std::size_t a = 0, b = 0;
         // Records are appended or replaced in place and removed without reordering the rest, so
         // one walk in step finds them; anything else still comes out right, only with more rows.
@@ -781,7 +832,27 @@ BooksDatabase::Change SavedBooks::changeTo(const DataSet& now, BooksDatabase::Po
 }
 
 void SavedBooks::accept(const DataSet& now, BooksDatabase::Positions positions) {
-    data_ = now;
+    data_.needsOnboarding = now.needsOnboarding;
+    data_.settings = now.settings;
+    // The copy follows the same edits in place; a list the table cannot account for is copied.
+    forEachPair(data_, now, [&](int index, auto& mine, const auto& table) {
+        const std::size_t i = std::size_t(index);
+        if (revisions_[i] == table.revision()) return;
+        if (const auto edits = followable(table.editsSince(marks_[i]))) {
+            for (const auto* e = edits->first; e != edits->second; ++e) {
+                using Kind = typename std::decay_t<decltype(*e)>::Kind;
+                switch (e->kind) {
+                case Kind::Added: mine.append(e->after); break;
+                case Kind::Replaced: mine.replaceAt(e->index, e->after); break;
+                case Kind::Removed: mine.removeAt(e->index); break;
+                }
+            }
+        } else {
+            mine = table.detached();
+        }
+        marks_[i] = table.mark();
+        revisions_[i] = table.revision();
+    });
     positions_ = std::move(positions);
     hasMeta_ = true;
     settingsText_ = JsonIo::dump(data_.settings.toJson());

@@ -130,12 +130,15 @@ private:
 };
 
 // The store's record of what the books hold: the data set as last written and where each record
-// sits. Records are never changed in place, so a record that is not the very object written last
-// is new or edited; comparing pointers in list order finds the change without encoding anything.
+// sits. The change since is what the store's tables remember of their edits since then; when a
+// table cannot tell (it was replaced), records are compared with the ones written last: they are
+// never changed in place, so a record that is not the very object written last is new or edited,
+// and comparing pointers in list order finds the change without encoding anything. Its copy of
+// the lists shares nothing with the store's, so neither copies a whole list when the other changes.
 class SavedBooks {
 public:
     SavedBooks() = default;
-    SavedBooks(DataSet written, BooksDatabase::Positions positions, bool hasMeta);
+    SavedBooks(const DataSet& written, BooksDatabase::Positions positions, bool hasMeta);
 
     // What `now` differs in from the books, with the positions they will have once written.
     BooksDatabase::Change changeTo(const DataSet& now, BooksDatabase::Positions& positionsAfter) const;
@@ -144,7 +147,12 @@ public:
     const DataSet& data() const { return data_; }
 
 private:
+    void takeCopyOf(const DataSet& now);
+
     DataSet data_;
+    // Where the store's tables stood when they were last written.
+    std::array<RecordMark, BooksDatabase::listCount> marks_{};
+    std::array<std::uint64_t, BooksDatabase::listCount> revisions_{};
     BooksDatabase::Positions positions_;
     bool hasMeta_ = false;
     std::string settingsText_;

@@ -27,6 +27,13 @@ QLayoutItem* FlowLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
+namespace {
+bool fullRow(const QLayoutItem* item) {
+    const QWidget* w = const_cast<QLayoutItem*>(item)->widget();
+    return w && w->property("flowFullRow").toBool();
+}
+}  // namespace
+
 int FlowLayout::heightForWidth(int width) const { return doLayout(QRect(0, 0, width, 0), false); }
 
 QSize FlowLayout::sizeHint() const {
@@ -63,16 +70,19 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const {
         int x = area.left();
         for (QLayoutItem* item : run) {
             const QSize s = item->sizeHint();
-            const int w = std::min(s.width(), std::max(0, area.width()));
+            const int w = fullRow(item) ? std::max(0, area.width()) : std::min(s.width(), std::max(0, area.width()));
             if (apply) item->setGeometry(QRect(x, y + (runHeight - s.height()) / 2, w, s.height()));
             x += w + spacing_;
         }
     };
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize s = item->sizeHint();
+        QSize s = item->sizeHint();
+        const bool alone = fullRow(item);
+        if (alone) s.setWidth(std::max(0, area.width()));
+        const bool after = !run.isEmpty() && fullRow(run.back());
         const int needed = run.isEmpty() ? s.width() : runWidth + spacing_ + s.width();
-        if (!run.isEmpty() && needed > area.width()) {
+        if (!run.isEmpty() && (needed > area.width() || alone || after)) {
             placeRun();
             y += runHeight + runSpacing_;
             run.clear();

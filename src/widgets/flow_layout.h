@@ -4,7 +4,8 @@
 #include <QList>
 
 // Lays items out left to right, wrapping to a new run when the width is used up; items in a
-// run are centred vertically.
+// run are centred vertically. A widget with the property "flowFullRow" set takes a run of its
+// own, as wide as the layout.
 class FlowLayout : public QLayout {
 public:
     FlowLayout(QWidget* parent, int spacing, int runSpacing);

@@ -13,7 +13,7 @@ ModalOverlay::ModalOverlay(QWidget* anchor, Placement placement, QWidget* parent
       anchor_(anchor), placement_(placement) {
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    backdrop_.prepare(this);
     setObjectName(QStringLiteral("modalOverlay"));
     // A window takes no palette from its parent: give it the theme in effect where it opens.
     AppTheme::applyTo(this, AppPalette::isDark(anchor) ? AppTheme::dark() : AppTheme::light());
@@ -43,6 +43,7 @@ void ModalOverlay::present() {
     QWidget* win = anchor_ ? anchor_->window() : nullptr;
     if (win) setGeometry(QRect(win->mapToGlobal(QPoint(0, 0)), win->size()));
     else resize(800, 600);
+    backdrop_.capture(win);
     placePanel();
     FocusReturn::whenClosed(this, anchor_);
     open();
@@ -51,7 +52,7 @@ void ModalOverlay::present() {
 
 void ModalOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), AppPalette::withOpacity(Qt::black, 0.45));
+    backdrop_.paint(p, rect(), AppPalette::withOpacity(Qt::black, 0.45));
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "widgets/scrim_backdrop.h"
+
 class QVBoxLayout;
 
 // A modal panel over the whole window under a dimmed scrim: a bottom sheet along the window's
@@ -40,4 +42,5 @@ private:
     QVBoxLayout* content_ = nullptr;
     int panelWidth_ = 640;
     int panelHeight_ = -1;
+    ScrimBackdrop backdrop_;
 };

@@ -547,3 +547,42 @@ TEST_F(ShellTest, ShortcutsOfActionsOutsideTheMembersKeysDoNothing) {
 }
 
 }  // namespace
+
+// Up and Down walk the results from the search field, which keeps the focus; Enter opens the one reached.
+TEST_F(SearchTest, UpAndDownMoveThroughTheResultsAndEnterOpensTheHighlightedOne) {
+    store->setNavIndex(3);
+    auto* d = openSearch();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->field(), QStringLiteral("ravi"));  // the party, then its document
+    settle();
+    ASSERT_EQ(d->resultRows().size(), 2u);
+    EXPECT_EQ(d->highlighted(), -1);
+    QTest::keyClick(d->field(), Qt::Key_Down);
+    EXPECT_EQ(d->highlighted(), 0);
+    QTest::keyClick(d->field(), Qt::Key_Down);
+    EXPECT_EQ(d->highlighted(), 1);
+    EXPECT_TRUE(d->resultRows()[1]->property("highlighted").toBool());
+    EXPECT_FALSE(d->resultRows()[0]->property("highlighted").toBool());
+    QTest::keyClick(d->field(), Qt::Key_Down);  // the last stays highlighted
+    EXPECT_EQ(d->highlighted(), 1);
+    QTest::keyClick(d->field(), Qt::Key_Up);
+    QTest::keyClick(d->field(), Qt::Key_Down);
+    EXPECT_EQ(d->highlighted(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), d->field());
+    QTest::keyClick(d->field(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(calls.previews.size(), 1u) << "Enter opens the document, the highlighted result";
+    EXPECT_EQ(calls.previews[0], QStringLiteral("doc_1"));
+    EXPECT_EQ(store->navIndex(), 3);
+    EXPECT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+
+    // With one result Enter opens it at once; typing again clears the highlight.
+    d = openSearch();
+    QTest::keyClicks(d->field(), QStringLiteral("classmate"));
+    settle();
+    ASSERT_EQ(d->resultRows().size(), 1u);
+    QTest::keyClick(d->field(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(store->navIndex(), 2);
+    EXPECT_EQ(openOverlay<GlobalSearchDialog>(), nullptr);
+}

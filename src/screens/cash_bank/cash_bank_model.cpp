@@ -1,6 +1,8 @@
 #include "screens/cash_bank/cash_bank_model.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
+#include <algorithm>
 
 #include "state/cash_and_bank.h"
 #include "utils/app_formatters.h"
@@ -15,15 +17,64 @@ constexpr QRgb loanTeal = 0xFF0A847A;
 
 void MoneyCardListModel::setRows(std::vector<MoneyCardRow> rows) {
     if (rows == rows_) return;
-    if (rows.size() == rows_.size() && !rows.empty()) {
-        // Same number of cards: only their contents changed, the view keeps its place.
-        rows_ = std::move(rows);
-        emit dataChanged(index(0), index(int(rows_.size()) - 1));
-        return;
+    // A view asking for more while it hears of this change gets it when it asks again.
+    const QScopedValueRollback<bool> changing(changing_, true);
+    const int oldTotal = int(rows_.size());
+    const int newTotal = int(rows.size());
+    // Where the rows differ: the same rows at both ends, `before` rows at `head` become `after`.
+    int head = 0;
+    while (head < oldTotal && head < newTotal && rows_[std::size_t(head)] == rows[std::size_t(head)]) ++head;
+    int tail = 0;
+    while (tail < oldTotal - head && tail < newTotal - head &&
+           rows_[std::size_t(oldTotal - 1 - tail)] == rows[std::size_t(newTotal - 1 - tail)])
+        ++tail;
+    const int before = oldTotal - head - tail;
+    const int after = newTotal - head - tail;
+
+    // What of that the view sees: rows past what it fetched change nothing it shows. A first
+    // look gets one page.
+    const int shown = shown_;
+    int oldSeen = 0, newSeen = 0;
+    if (shown == 0) {
+        newSeen = std::min(newTotal, pageSize);
+    } else if (head < shown) {
+        oldSeen = std::min(before, shown - head);
+        newSeen = head + before <= shown ? after : std::min(after, shown - head);
     }
-    beginResetModel();
+    const int common = std::min(oldSeen, newSeen);
+    if (oldSeen > newSeen) {
+        beginRemoveRows({}, head + common, head + oldSeen - 1);
+        rows_.erase(rows_.begin() + head + common, rows_.begin() + head + oldSeen);
+        shown_ -= oldSeen - common;
+        endRemoveRows();
+    } else if (newSeen > oldSeen) {
+        beginInsertRows({}, head + common, head + newSeen - 1);
+        rows_.insert(rows_.begin() + head + common, rows.begin() + head + common, rows.begin() + head + newSeen);
+        shown_ += newSeen - common;
+        endInsertRows();
+    }
     rows_ = std::move(rows);
-    endResetModel();
+    if (common > 0) emit dataChanged(index(head), index(head + common - 1));
+    // A view left with less than half a page takes more at once.
+    const int least = std::min(newTotal, pageSize / 2);
+    if (shown_ < least) {
+        beginInsertRows({}, shown_, least - 1);
+        shown_ = least;
+        endInsertRows();
+    }
+}
+
+bool MoneyCardListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !changing_ && shown_ < int(rows_.size());
+}
+
+void MoneyCardListModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const QScopedValueRollback<bool> changing(changing_, true);
+    const int next = std::min(int(rows_.size()), shown_ + pageSize);
+    beginInsertRows({}, shown_, next - 1);
+    shown_ = next;
+    endInsertRows();
 }
 
 QVariant MoneyCardListModel::data(const QModelIndex& index, int role) const {
@@ -95,7 +146,13 @@ void CashBankModel::refresh() {
     accounts_.setRows(accountRows());
     cheques_.setRows(chequeRows());
     loans_.setRows(loanRows());
-    reconciliation_.setRows(reconciliationRows());
+    const auto payments = backend_.payments();
+    if (!reconciledBuilt_ || !payments.sameRows(reconciledFrom_) || reconciledMayManage_ != mayManage_) {
+        reconciliation_.setRows(reconciliationRows(payments));
+        reconciledFrom_ = payments;
+        reconciledMayManage_ = mayManage_;
+        reconciledBuilt_ = true;
+    }
     emit changed();
 }
 
@@ -169,9 +226,10 @@ std::vector<MoneyCardRow> CashBankModel::loanRows() const {
     return rows;
 }
 
-std::vector<MoneyCardRow> CashBankModel::reconciliationRows() const {
+std::vector<MoneyCardRow> CashBankModel::reconciliationRows(const RecordView<PaymentRecord>& payments) const {
     std::vector<MoneyCardRow> rows;
-    for (const auto& p : backend_.payments()) {
+    rows.reserve(payments.size());
+    for (const auto& p : payments) {
         if (p->paymentMode == QLatin1String("Cash")) continue;  // case-sensitive on purpose: "cash" is listed
         MoneyCardRow r;
         r.id = p->id;

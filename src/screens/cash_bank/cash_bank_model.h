@@ -32,21 +32,32 @@ struct MoneyCardRow {
     bool operator==(const MoneyCardRow&) const = default;
 };
 
-// The rows of one list; resets only when the rows changed.
+// The rows of one list. A view sees them a page at a time: the first `pageSize` rows, then one
+// more page each time it scrolls to the end (fetchMore), so that a list of tens of thousands of
+// payments is laid out and measured only as far as someone looks. New rows replace the old ones
+// by the rows that differ: inserted, removed or changed, never a reset.
 class MoneyCardListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    static constexpr int pageSize = 200;
+
     using QAbstractListModel::QAbstractListModel;
 
     void setRows(std::vector<MoneyCardRow> rows);
     const MoneyCardRow& row(int i) const { return rows_[std::size_t(i)]; }
+    // Every row, also those not fetched yet.
     const std::vector<MoneyCardRow>& rows() const { return rows_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    // The rows fetched so far.
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     std::vector<MoneyCardRow> rows_;
+    int shown_ = 0;
+    bool changing_ = false;
 };
 
 // What the cash and bank screen shows and decides: the header figure, the tab labels, the four
@@ -92,7 +103,7 @@ private:
     std::vector<MoneyCardRow> accountRows() const;
     std::vector<MoneyCardRow> chequeRows() const;
     std::vector<MoneyCardRow> loanRows() const;
-    std::vector<MoneyCardRow> reconciliationRows() const;
+    std::vector<MoneyCardRow> reconciliationRows(const RecordView<PaymentRecord>& payments) const;
 
     CashBankBackend& backend_;
     bool mayManage_ = false;
@@ -101,4 +112,9 @@ private:
     MoneyCardListModel cheques_;
     MoneyCardListModel loans_;
     MoneyCardListModel reconciliation_;
+    // What the reconciliation cards were built from: they are built again only when the payments
+    // or the permission changed, not on every change of the books.
+    RecordView<PaymentRecord> reconciledFrom_;
+    bool reconciledMayManage_ = false;
+    bool reconciledBuilt_ = false;
 };

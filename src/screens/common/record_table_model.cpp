@@ -47,6 +47,7 @@ QVariant TableModelBase::headerData(int section, Qt::Orientation orientation, in
 
 void TableModelBase::refresh() {
     if (!fetchRows()) return;
+    if (followRows()) return;
     beginResetModel();
     adoptRows();
     dropCaches();

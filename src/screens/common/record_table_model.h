@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -158,6 +159,53 @@ protected:
     // aside until `adoptRows`, which runs inside the reset.
     virtual bool fetchRows() = 0;
     virtual void adoptRows() = 0;
+    // Takes the fetched rows in by the rows that differ (inserted, removed, changed) instead of a
+    // reset; false when the model cannot, and the reset follows.
+    virtual bool followRows() { return false; }
+
+    // Where the rows kept aside differ from those shown: at `head`, `before` rows become `after`
+    // rows; everything before and after the span is the same.
+    struct Span {
+        int head = 0;
+        int before = 0;
+        int after = 0;
+    };
+    template <class Rows, class Same>
+    static Span spanOf(const Rows& shown, const Rows& fresh, Same same) {
+        const int n = int(shown.size()), m = int(fresh.size());
+        Span s;
+        while (s.head < n && s.head < m && same(shown[std::size_t(s.head)], fresh[std::size_t(s.head)])) ++s.head;
+        int tail = 0;
+        while (tail < n - s.head && tail < m - s.head &&
+               same(shown[std::size_t(n - 1 - tail)], fresh[std::size_t(m - 1 - tail)]))
+            ++tail;
+        s.before = n - s.head - tail;
+        s.after = m - s.head - tail;
+        return s;
+    }
+    // Applies a span: the rows that differ at the same places change in place, the surplus is
+    // removed or inserted. `remove(first, count)` and `insert(first, count)` change the shown
+    // rows inside the model's notices; `adopt` takes the fresh rows in at the end.
+    template <class Remove, class Insert, class Adopt>
+    void applySpan(const Span& span, Remove remove, Insert insert, Adopt adopt) {
+        const int common = std::min(span.before, span.after);
+        if (span.before > span.after) {
+            beginRemoveRows({}, span.head + common, span.head + span.before - 1);
+            remove(span.head + common, span.before - common);
+            dropCaches();
+            endRemoveRows();
+        } else if (span.after > span.before) {
+            beginInsertRows({}, span.head + common, span.head + span.after - 1);
+            insert(span.head + common, span.after - common);
+            dropCaches();
+            endInsertRows();
+        }
+        adopt();
+        if (common > 0) {
+            dropCaches();
+            emit dataChanged(index(span.head, 0), index(span.head + common - 1, columnCount() - 1));
+        }
+    }
 
 private:
     const std::vector<double>& sortKeys(int column) const;
@@ -231,9 +279,11 @@ private:
 };
 
 // A list of the store's records of one kind, as a getter of the store hands them out
-// (`&AppStore::documents`). After each change of the store it asks the getter again and resets
-// only when the rows differ: the store hands out the same list while nothing in it changed, and
-// a list rebuilt with the very same records (another firm's change) counts as unchanged.
+// (`&AppStore::documents`). After each change of the store it asks the getter again and changes
+// only the rows that differ: the store hands out the same list while nothing in it changed, and
+// a list rebuilt with the very same records (another firm's change) counts as unchanged. A new,
+// edited or removed record inserts, changes or removes its row; only a change of most of the
+// list resets.
 template <class T>
 class RecordTableModel : public ColumnTableModel<T> {
 public:
@@ -283,6 +333,26 @@ protected:
         pending_ = {};
         pendingRows_.clear();
         this->dropCaches();
+    }
+    // A record added, edited or removed moves only its own row: records are compared by identity,
+    // so an edited one is a changed row where its id stays at the same place.
+    bool followRows() override {
+        using Ptr = RecordPtr<T>;
+        const auto span = this->spanOf(rows_, pendingRows_, [](const Ptr& a, const Ptr& b) { return a == b; });
+        // Much changed at once (another firm, a new search of the list) is a reset, cheaper for the views.
+        if (span.before + span.after > 2000 || rows_.empty() || pendingRows_.empty()) return false;
+        this->applySpan(
+            span, [&](int first, int count) { rows_.erase(rows_.begin() + first, rows_.begin() + first + count); },
+            [&](int first, int count) {
+                rows_.insert(rows_.begin() + first, pendingRows_.begin() + first, pendingRows_.begin() + first + count);
+            },
+            [&] {
+                view_ = std::move(pending_);
+                rows_ = std::move(pendingRows_);
+                pending_ = {};
+                pendingRows_.clear();
+            });
+        return true;
     }
 
 private:

@@ -177,7 +177,15 @@ DashboardScreen::DashboardScreen(AppStore& store, Navigate onNavigate, std::func
     column->addStretch(1);
     setWidget(page_);
 
-    connect(&store_, &AppStore::changed, this, &DashboardScreen::refresh);
+    // Every figure here comes from these lists and the settings: a change of anything else (a
+    // module chosen, an online order) leaves them as they are.
+    connect(&store_, &AppStore::recordsChanged, this, [this](const StoreChange& change) {
+        if (change.settings || change.firmSwitched ||
+            change.touches({StoreList::firms, StoreList::staff, StoreList::parties, StoreList::items,
+                            StoreList::documents, StoreList::payments, StoreList::bankAccounts, StoreList::cheques,
+                            StoreList::loans, StoreList::cashAdjustments, StoreList::bankTransfers}))
+            refresh();
+    });
     refresh();
 }
 

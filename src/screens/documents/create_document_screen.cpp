@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,7 +27,10 @@
 #include "widgets/fitted_label.h"
 #include "widgets/message_bar.h"
 #include "widgets/date_field.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/focus_return.h"
+#include "widgets/modal_overlay.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 #include "widgets/section_header.h"
@@ -62,8 +66,19 @@ QWidget* labelled(const QString& label, QWidget* input, int width) {
     caption->setFont(AppTheme::font(12, 600));
     column->addWidget(caption);
     column->addWidget(input);
-    if (width > 0) box->setFixedWidth(width);
-    else box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A long entry (a party's name, a state) must not hold the page wider than a small window:
+    // the list shows it whole, the closed field cuts it.
+    if (auto* choice = qobject_cast<QComboBox*>(input); choice && (width == 0 || width >= 185)) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(6);
+    }
+    if (width > 0) {
+        box->setFixedWidth(width);
+    } else {
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // In a flowing row of fields it takes a row of its own.
+        box->setProperty("flowFullRow", true);
+    }
     return box;
 }
 
@@ -151,13 +166,16 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 10, 16, 10);
     auto* back = new QPushButton(QStringLiteral("←"));
+    back->setObjectName(QStringLiteral("editorBack"));
+    back->setToolTip(QStringLiteral("Back (Esc)"));
     back->setProperty("variant", "text");
     connect(back, &QPushButton::clicked, this, &CreateDocumentScreen::leave);
     barRow->addWidget(back);
-    title_ = new QLabel;
+    // The title cuts itself to the bar's width at every size, never to a width it once had.
+    title_ = new ElidedLabel;
+    title_->setObjectName(QStringLiteral("editorTitle"));
     title_->setFont(AppTheme::font(18, 800));
     title_->setMinimumWidth(60);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     barRow->addWidget(title_, 1);
     pillHost_ = new QWidget;
     auto* pillRow = new QHBoxLayout(pillHost_);
@@ -185,6 +203,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* saveBar = new QPushButton(QStringLiteral("Save"));
     saveBar->setProperty("variant", "outlined");
     auto* printBar = new QPushButton(QStringLiteral("Save && Print PDF"));
+    saveBar->setToolTip(QStringLiteral("Save (Ctrl+S)"));
+    printBar->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
     actions->addWidget(saveBar);
     actions->addWidget(printBar);
     connect(saveBar, &QPushButton::clicked, this, [this] { save(false); });
@@ -239,6 +259,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     auto* saveBottom = new QPushButton(QStringLiteral("Save"));
     saveBottom->setProperty("variant", "outlined");
     auto* pdfBottom = new QPushButton(QStringLiteral("Save && PDF"));
+    saveBottom->setToolTip(QStringLiteral("Save (Ctrl+S)"));
+    pdfBottom->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
     connect(saveBottom, &QPushButton::clicked, this, [this] { save(false); });
     connect(pdfBottom, &QPushButton::clicked, this, [this] { save(true); });
     saveButtons_ << saveBottom << pdfBottom;
@@ -250,6 +272,16 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     message_->setProperty("themeRole", "snackBar");
     message_->setStyleSheet(QStringLiteral("background: #0B1628; color: white; padding: 10px 16px; border-radius: 8px;"));
     message_->hide();
+
+    // The page's own keys act wherever the focus is inside it.
+    const auto bind = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_Escape), [this] { leave(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(false); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { save(true); });
 
     buildHeader();
     buildLines();
@@ -277,7 +309,19 @@ void CreateDocumentScreen::followWindow(QWidget* window) {
     window->installEventFilter(this);
 }
 
+bool CreateDocumentScreen::focusNextPrevChild(bool next) {
+    // The page covers the shell: Tab stays on the page and never walks into what is behind it.
+    if (isWindow()) return QWidget::focusNextPrevChild(next);
+    return FocusReturn::moveInside(this, next) || QWidget::focusNextPrevChild(next);
+}
+
 bool CreateDocumentScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A press on the transport card's title opens or closes it, as its button does.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("transportHeading")) {
+        if (auto* toggle = transportCard_ ? transportCard_->findChild<QPushButton*>(QStringLiteral("transportToggle")) : nullptr)
+            toggle->click();
+        return true;
+    }
     // A full page over its caller: it covers the window at every size, never only the first.
     if (watched == covered_ && event->type() == QEvent::Resize) setGeometry(covered_->rect());
     return QWidget::eventFilter(watched, event);
@@ -310,6 +354,7 @@ void CreateDocumentScreen::applyLayout() {
     sidePanel_->setVisible(layout_.sidePanel);
     bottomBar_->setVisible(!layout_.sidePanel);
     if (changedFields && headerCard_) buildHeader();
+    if (changedFields && linesCard_) buildLines();
     if (summaryCard_) {
         if (layout_.sidePanel && summaryCard_->parentWidget() != sidePanel_) {
             form_->removeWidget(summaryCard_);
@@ -329,9 +374,8 @@ void CreateDocumentScreen::buildHeader() {
     auto* flowHost = new QWidget;
     auto* flow = new FlowLayout(flowHost, 12, 12);
     const bool full = layout_.fullWidthFields;
-    // A narrow body gives the party fields the card's whole inner width.
-    const int fullWidth = std::max(160, width() - 32 - 36 - 8);
-    auto fieldWidth = [full, fullWidth](int width) { return full ? fullWidth : width; };
+    // A narrow body gives the party fields the card's whole inner width, whatever it is now.
+    auto fieldWidth = [full](int width) { return full ? 0 : width; };
 
     if (!model_->isEdit() && layout_.compactTitle) {
         auto* kinds = new QComboBox;
@@ -360,6 +404,8 @@ void CreateDocumentScreen::buildHeader() {
     flow->addWidget(labelled(QStringLiteral("Select Party"), party, fieldWidth(280)));
     auto* name = new QLineEdit(model_->billingName);
     auto* phone = new QLineEdit(model_->partyPhone);
+    name->setObjectName(QStringLiteral("billingName"));
+    phone->setObjectName(QStringLiteral("billingPhone"));
     connect(name, &QLineEdit::textEdited, this, [this](const QString& t) { model_->billingName = t; });
     connect(phone, &QLineEdit::textEdited, this, [this](const QString& t) { model_->partyPhone = t; });
     flow->addWidget(labelled(QStringLiteral("Billing Name"), name, fieldWidth(220)));
@@ -423,7 +469,8 @@ void CreateDocumentScreen::buildHeader() {
 void CreateDocumentScreen::buildLines() {
     auto* content = new QVBoxLayout;
     auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
+    // On a narrow page the two buttons stand one above the other, each with its whole text.
+    auto* buttonRow = new QBoxLayout(layout_.fullWidthFields ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     auto* custom = new QPushButton(QStringLiteral("Custom Line"));
     custom->setProperty("variant", "outlined");
@@ -433,55 +480,10 @@ void CreateDocumentScreen::buildLines() {
     const auto& lines = model_->lines();
     content->addWidget(new SectionHeader(QStringLiteral("Line Items (%1)").arg(lines.size()),
                                          QStringLiteral("Select from your inventory catalog or add custom lines"), buttons));
-    auto pickCatalog = [this] {
-        const DocType type = model_->docType();
-        const bool purchase = type == DocType::purchaseBill || type == DocType::purchaseOrder || type == DocType::debitNote;
-        ItemPickerDialog dialog(model_->backend().items(), purchase, [this](const InventoryItem& item) { model_->addCatalogItem(item); }, this);
-        if (dialog.exec() == QDialog::Accepted) {
-            buildLines();
-            refreshComputed();
-        }
-    };
-    connect(catalog, &QPushButton::clicked, this, pickCatalog);
-    connect(custom, &QPushButton::clicked, this, [this] {
-        QDialog dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Add Custom Line Item"));
-        dialog.setFixedWidth(400);
-        auto* column = new QVBoxLayout(&dialog);
-        auto* heading = new QLabel(QStringLiteral("Add Custom Line Item"));
-        heading->setFont(AppTheme::font(16, 800));
-        column->addWidget(heading);
-        const auto defaults = CustomLineInput::defaultsFor(model_->docType());
-        auto* description = new QLineEdit;
-        auto* hsn = new QLineEdit(defaults.hsnSac);
-        auto* qty = new QLineEdit(defaults.qty);
-        auto* rate = new QLineEdit(defaults.rate);
-        auto* gst = new QComboBox;
-        for (double r : DocumentEditorModel::offeredGstRates()) gst->addItem(rateLabel(r), r);
-        gst->setCurrentIndex(gst->findData(defaults.gstRate));
-        column->addWidget(labelled(QStringLiteral("Item / Description"), description, 0));
-        column->addWidget(labelled(QStringLiteral("HSN / SAC"), hsn, 0));
-        column->addWidget(labelled(QStringLiteral("Qty"), qty, 0));
-        column->addWidget(labelled(QStringLiteral("Rate (₹)"), rate, 0));
-        column->addWidget(labelled(QStringLiteral("GST %"), gst, 0));
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-        cancel->setProperty("variant", "text");
-        auto* add = new QPushButton(QStringLiteral("Add Line"));
-        row->addWidget(cancel);
-        row->addWidget(add);
-        column->addLayout(row);
-        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        connect(add, &QPushButton::clicked, &dialog, [&] {
-            CustomLineInput input{description->text(), hsn->text(), qty->text(), rate->text(), gst->currentData().toDouble()};
-            if (model_->addCustomLine(input)) dialog.accept();
-        });
-        if (dialog.exec() == QDialog::Accepted) {
-            buildLines();
-            refreshComputed();
-        }
-    });
+    custom->setObjectName(QStringLiteral("addCustomLine"));
+    catalog->setObjectName(QStringLiteral("addCatalogItem"));
+    connect(catalog, &QPushButton::clicked, this, &CreateDocumentScreen::pickCatalog);
+    connect(custom, &QPushButton::clicked, this, &CreateDocumentScreen::addCustomLine);
 
     lineTotals_.clear();
     lineSubtitles_.clear();
@@ -495,7 +497,8 @@ void CreateDocumentScreen::buildLines() {
         column->addWidget(text);
         auto* pick = new QPushButton(QStringLiteral("Pick from Catalog"));
         pick->setProperty("variant", "outlined");
-        connect(pick, &QPushButton::clicked, this, pickCatalog);
+        pick->setObjectName(QStringLiteral("pickFromCatalog"));
+        connect(pick, &QPushButton::clicked, this, &CreateDocumentScreen::pickCatalog);
         column->addWidget(pick, 0, Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("emptyLines"));
         empty->setStyleSheet(QStringLiteral("#emptyLines { border: 1px dashed %1; border-radius: 12px; }").arg(AppPalette::border(this).name()));
@@ -596,20 +599,112 @@ void CreateDocumentScreen::buildLines() {
         form_->replaceWidget(linesCard_, next);
         linesCard_->hide();
         linesCard_->deleteLater();
+        // Shown at once, not on the next turn of the loop: a dialog closing now hands the focus
+        // to the new card's button of the same name.
+        if (isVisible()) next->show();
     } else {
         form_->addWidget(next);
     }
     linesCard_ = next;
 }
 
+void CreateDocumentScreen::pickCatalog() {
+    const DocType type = model_->docType();
+    const bool purchase = type == DocType::purchaseBill || type == DocType::purchaseOrder || type == DocType::debitNote;
+    QPointer<CreateDocumentScreen> self(this);
+    bool added = false;
+    // Each pick shows on the page at once: the picker may stay open for the next one.
+    ItemPickerDialog dialog(model_->backend().items(), purchase, [self, &added](const InventoryItem& item) {
+        if (!self) return;
+        self->model_->addCatalogItem(item);
+        added = true;
+        self->buildLines();
+        self->refreshComputed();
+    }, this);
+    dialog.fitInside(window());
+    ++dialogsOpen_;
+    dialog.exec();
+    --dialogsOpen_;
+    if (self && added) focusLinesButton(QStringLiteral("addCatalogItem"));
+}
+
+void CreateDocumentScreen::addCustomLine() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("customLineDialog"));
+    dialog.setWindowTitle(QStringLiteral("Add Custom Line Item"));
+    dialog.setFixedWidth(std::min(400, std::max(280, window()->width() - 32)));
+    auto* column = new QVBoxLayout(&dialog);
+    auto* heading = new QLabel(QStringLiteral("Add Custom Line Item"));
+    heading->setFont(AppTheme::font(16, 800));
+    column->addWidget(heading);
+    const auto defaults = CustomLineInput::defaultsFor(model_->docType());
+    auto* description = new QLineEdit;
+    description->setObjectName(QStringLiteral("customDescription"));
+    auto* hsn = new QLineEdit(defaults.hsnSac);
+    auto* qty = new QLineEdit(defaults.qty);
+    auto* rate = new QLineEdit(defaults.rate);
+    auto* gst = new QComboBox;
+    for (double r : DocumentEditorModel::offeredGstRates()) gst->addItem(rateLabel(r), r);
+    gst->setCurrentIndex(gst->findData(defaults.gstRate));
+    column->addWidget(labelled(QStringLiteral("Item / Description"), description, 0));
+    column->addWidget(labelled(QStringLiteral("HSN / SAC"), hsn, 0));
+    column->addWidget(labelled(QStringLiteral("Qty"), qty, 0));
+    column->addWidget(labelled(QStringLiteral("Rate (₹)"), rate, 0));
+    column->addWidget(labelled(QStringLiteral("GST %"), gst, 0));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setProperty("variant", "text");
+    auto* add = new QPushButton(QStringLiteral("Add Line"));
+    add->setObjectName(QStringLiteral("addLine"));
+    // Enter in any field adds the typed line; only a press of "Cancel" (or Escape) drops it.
+    cancel->setAutoDefault(false);
+    add->setDefault(true);
+    row->addWidget(cancel);
+    row->addWidget(add);
+    column->addLayout(row);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    connect(add, &QPushButton::clicked, &dialog, [&] {
+        CustomLineInput input{description->text(), hsn->text(), qty->text(), rate->text(), gst->currentData().toDouble()};
+        if (model_->addCustomLine(input)) dialog.accept();
+    });
+    description->setFocus();
+    ++dialogsOpen_;
+    const int outcome = dialog.exec();
+    --dialogsOpen_;
+    if (outcome == QDialog::Accepted) {
+        buildLines();
+        refreshComputed();
+        focusLinesButton(QStringLiteral("addCustomLine"));
+    }
+}
+
+void CreateDocumentScreen::focusLinesButton(const QString& name) {
+    // The new card shows on the next turn of the loop; the focus can only go to a shown widget.
+    QTimer::singleShot(0, this, [this, name] {
+        if (auto* b = linesCard_ ? linesCard_->findChild<QPushButton*>(name) : nullptr) b->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void CreateDocumentScreen::buildTransport() {
     auto* content = new QVBoxLayout;
-    auto* toggle = new QPushButton(QStringLiteral("Transport, E-Way Bill, TCS/TDS && Recurring Billing"));
+    // The title wraps on a narrow page: a button's own text would hold the whole card as wide as
+    // its one line. The button carries the sign and the keyboard; a press on the title works too.
+    const QString heading = QStringLiteral("Transport, E-Way Bill, TCS/TDS & Recurring Billing");
+    auto* toggle = new QPushButton;
     toggle->setProperty("variant", "text");
-    toggle->setStyleSheet(QStringLiteral("text-align: left;"));
     toggle->setObjectName(QStringLiteral("transportToggle"));
+    toggle->setAccessibleName(heading);
+    toggle->setToolTip(heading);
     toggle->setIcon(AppIcons::icon(AppIcon::Truck, AppPalette::primaryAccent(this), 18));
     toggle->setIconSize(QSize(18, 18));
+    auto* headingLabel = new QLabel(heading);
+    headingLabel->setObjectName(QStringLiteral("transportHeading"));
+    headingLabel->setWordWrap(true);
+    headingLabel->setFont(AppTheme::font(14, 700));
+    headingLabel->setProperty("tone", "brand");
+    headingLabel->setCursor(Qt::PointingHandCursor);
+    headingLabel->installEventFilter(this);
     // A chevron says whether a tap opens or closes the card.
     auto* openHint = new QLabel;
     openHint->setObjectName(QStringLiteral("transportHint"));
@@ -620,7 +715,8 @@ void CreateDocumentScreen::buildTransport() {
     };
     showHint();
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(toggle, 1);
+    titleRow->addWidget(toggle);
+    titleRow->addWidget(headingLabel, 1);
     titleRow->addWidget(new ProBadge(QStringLiteral("PRO")));
     titleRow->addWidget(openHint);
     content->addLayout(titleRow);
@@ -649,15 +745,21 @@ void CreateDocumentScreen::buildTransport() {
         text(QStringLiteral("TDS %"), &DocumentEditorModel::tdsPercent, 110, true);
     }
     column->addWidget(fieldsHost);
-    auto* switches = new QHBoxLayout;
+    // Each switch keeps its label beside it; the pairs wrap on a narrow page.
+    auto* switchesHost = new QWidget;
+    auto* switches = new FlowLayout(switchesHost, 16, 8);
     auto addSwitch = [this, switches](const QString& label, bool on, std::function<void(bool)> apply) {
+        auto* pair = new QWidget;
+        auto* row = new QHBoxLayout(pair);
+        row->setContentsMargins(0, 0, 0, 0);
         auto* sw = new AppSwitch;
         sw->setCheckable(true);
         sw->setChecked(on);
+        sw->setAccessibleName(label);
         connect(sw, &AppSwitch::toggled, this, apply);
-        switches->addWidget(sw);
-        switches->addWidget(new QLabel(label));
-        switches->addSpacing(16);
+        row->addWidget(sw);
+        row->addWidget(new QLabel(label));
+        switches->addWidget(pair);
     };
     auto* cycle = new QComboBox;
     for (const QString& interval : DocumentEditorModel::recurringIntervals()) cycle->addItem(interval.toUpper(), interval);
@@ -672,10 +774,10 @@ void CreateDocumentScreen::buildTransport() {
     addSwitch(QStringLiteral("Auto-Recurring Schedule"), model_->isRecurring, [this, cycleBox](bool on) {
         model_->isRecurring = on;
         cycleBox->setVisible(on);
+        QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
     });
     switches->addWidget(cycleBox);
-    switches->addStretch();
-    column->addLayout(switches);
+    column->addWidget(switchesHost);
     auto note = [this, column](const QString& label, QString DocumentEditorModel::*member) {
         auto* edit = new QPlainTextEdit(model_.get()->*member);
         edit->setObjectName(member == &DocumentEditorModel::terms ? QStringLiteral("termsBox") : QStringLiteral("notesBox"));
@@ -695,6 +797,7 @@ void CreateDocumentScreen::buildTransport() {
         transportOpen_ = !transportOpen_;
         body->setVisible(transportOpen_);
         showHint();
+        QTimer::singleShot(0, this, &CreateDocumentScreen::fitForm);
     });
     transportCard_ = card(content);
     form_->addWidget(transportCard_);
@@ -722,6 +825,8 @@ void CreateDocumentScreen::buildSummary() {
     if (!sideColumn_->count()) {
         auto* generate = new QPushButton(QStringLiteral("Save && Generate PDF"));
         auto* plain = new QPushButton(QStringLiteral("Save Without Print"));
+        generate->setToolTip(QStringLiteral("Save and open the PDF preview (Ctrl+P)"));
+        plain->setToolTip(QStringLiteral("Save (Ctrl+S)"));
         plain->setProperty("variant", "outlined");
         connect(generate, &QPushButton::clicked, this, [this] { save(true); });
         connect(plain, &QPushButton::clicked, this, [this] { save(false); });
@@ -736,9 +841,7 @@ void CreateDocumentScreen::buildSummary() {
 void CreateDocumentScreen::refreshComputed() {
     if (!summaryRows_) return;
     const BusinessDocument doc = model_->buildComputedDoc();
-    title_->setText(title_->fontMetrics().elidedText(model_->title(layout_.compactTitle), Qt::ElideRight,
-                                                     std::max(60, title_->width())));
-    title_->setToolTip(model_->title(layout_.compactTitle));
+    title_->setFullText(model_->title(layout_.compactTitle));
     clearLayout(pillHost_->layout());
     pillHost_->layout()->addWidget(new StatusPill(model_->taxPill(layout_.compactTitle), model_->isInterState() ? interPurple : intraBlue));
     const auto warning = model_->creditLimitWarning(doc);
@@ -931,6 +1034,7 @@ void CreateDocumentScreen::showMessage(const QString& text) {
 }
 
 void CreateDocumentScreen::save(bool print) {
+    if (dialogsOpen_ > 0) return;
     const SaveOutcome outcome = model_->save();
     if (outcome.kind == SaveOutcome::Kind::ignored) return;
     if (outcome.kind == SaveOutcome::Kind::refused) {
@@ -972,6 +1076,48 @@ void CreateDocumentScreen::rebuild() {
 }
 
 void CreateDocumentScreen::leave() {
-    if (model_->isSaving()) return;
-    finish(std::nullopt);
+    if (model_->isSaving() || finished_ || dialogsOpen_ > 0) return;
+    if (!model_->isChanged()) return finish(std::nullopt);
+    askDiscard();
+}
+
+void CreateDocumentScreen::askDiscard() {
+    if (discardQuestion_) return;
+    auto* dialog = new ModalOverlay(this, ModalOverlay::Placement::Centre);
+    dialog->setObjectName(QStringLiteral("discardDialog"));
+    dialog->setPadding(24);
+    dialog->setPanelWidth(420);
+    auto* title = new QLabel(QStringLiteral("Discard this document?"), dialog->panel());
+    title->setObjectName(QStringLiteral("discardTitle"));
+    title->setFont(AppTheme::font(18, 800));
+    title->setWordWrap(true);
+    auto* text = new QLabel(QStringLiteral("What you have entered will be lost."), dialog->panel());
+    text->setWordWrap(true);
+    text->setProperty("tone", "muted");
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    auto* keep = new QPushButton(QStringLiteral("Keep Editing"), dialog->panel());
+    keep->setObjectName(QStringLiteral("keepEditing"));
+    keep->setProperty("variant", "outlined");
+    auto* discard = new QPushButton(QStringLiteral("Discard"), dialog->panel());
+    discard->setObjectName(QStringLiteral("discardDocument"));
+    discard->setProperty("variant", "filled");
+    discard->setAutoDefault(false);
+    actions->addWidget(keep);
+    actions->addWidget(discard);
+    dialog->content()->setSpacing(12);
+    dialog->content()->addWidget(title);
+    dialog->content()->addWidget(text);
+    dialog->content()->addLayout(actions);
+    // Enter and Escape both keep the work: only the button throws it away.
+    keep->setDefault(true);
+    connect(keep, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPointer<CreateDocumentScreen> self(this);
+    connect(discard, &QPushButton::clicked, dialog, [dialog, self] {
+        dialog->accept();
+        if (self) self->finish(std::nullopt);
+    });
+    discardQuestion_ = dialog;
+    dialog->present();
+    keep->setFocus();
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class ElidedLabel;
 class StatusPill;
 
 // The full page in which a document of any kind is created or edited. It keeps view state
@@ -50,14 +51,17 @@ public:
     void save(bool print);
     // Draws the page again from the model, after the model was changed directly.
     void rebuild();
-    // Leaves the page without saving.
+    // Leaves the page without saving: at once when nothing was changed, else after asking.
     void leave();
+    // The open "Discard this document?" question, if any.
+    QWidget* discardQuestion() const { return discardQuestion_; }
     // Opens the "Add Bank Account" dialog over the page; offered when a payment needs an account.
     void setAddBankAccount(std::function<void(QWidget* over)> open) { addBankAccount_ = std::move(open); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     std::function<void(QWidget* over)> addBankAccount_;
@@ -78,7 +82,7 @@ private:
     int windowWidthOverride_ = 0;
     bool finished_ = false;
 
-    QLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     QWidget* pillHost_ = nullptr;
     QComboBox* kindChoiceBar_ = nullptr;
     QWidget* wideActions_ = nullptr;
@@ -106,4 +110,12 @@ private:
     void refreshAfterSummaryAction(const QString& focusName);
     QVBoxLayout* summaryRows_ = nullptr;
     bool transportOpen_ = false;
+    QPointer<QWidget> discardQuestion_;
+    // A dialog of the page runs its own loop: the page neither saves nor closes under it.
+    int dialogsOpen_ = 0;
+    void askDiscard();
+    void pickCatalog();
+    void addCustomLine();
+    // After a dialog of the lines card: the card was rebuilt, so its button of that name takes the focus.
+    void focusLinesButton(const QString& name);
 };

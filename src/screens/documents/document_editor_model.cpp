@@ -9,6 +9,7 @@
 #include "utils/clock.h"
 #include "gst/gst_calculator.h"
 #include "utils/id_source.h"
+#include "utils/json_io.h"
 #include "utils/number_text.h"
 
 namespace {
@@ -83,6 +84,7 @@ DocumentEditorModel::DocumentEditorModel(DocumentEditorBackend& backend, DocType
         }
         if (party) selectParty(*party);
         else billingName = docType_ == DocType::expense ? officeVendorName : walkInName;
+        opened_ = formState();
         return;
     }
     const BusinessDocument& doc = *existing_;
@@ -116,6 +118,36 @@ DocumentEditorModel::DocumentEditorModel(DocumentEditorBackend& backend, DocType
     reverseCharge = doc.reverseCharge;
     isRecurring = doc.isRecurring;
     recurringInterval = doc.recurringInterval;
+    opened_ = formState();
+}
+
+std::string DocumentEditorModel::formState() const {
+    Json state = Json::object();
+    state["docType"] = docTypeName(docType_).toStdString();
+    state["docNumber"] = docNumber_.toStdString();
+    state["date"] = date_.toIso().toStdString();
+    state["dueDate"] = dueDate_.toIso().toStdString();
+    state["partyId"] = partyId_.value_or(QString()).toStdString();
+    state["placeOfSupply"] = placeOfSupply_.toStdString();
+    Json texts = Json::array();
+    for (const QString* text : {&billingName, &partyPhone, &partyGstin, &partyAddress, &expenseCategory, &extraDiscount,
+                                &paidAmount, &tcsPercent, &tdsPercent, &notes, &terms, &vehicleNo, &transporterName,
+                                &lrNumber, &poNumber, &eWayBillNo, &paymentMode, &bankAccountId, &recurringInterval})
+        texts.push_back(text->toStdString());
+    state["texts"] = texts;
+    state["switches"] = {reverseCharge, isRecurring};
+    state["redeem"] = redeemPoints_;
+    Json lines = Json::array();
+    for (const auto& line : lines_) lines.push_back(line.toJson());
+    state["lines"] = lines;
+    Json charges = Json::array();
+    for (const auto& charge : charges_) charges.push_back(charge.toJson());
+    state["charges"] = charges;
+    // A line field typed into but not read still holds the typist's text.
+    Json invalid = Json::array();
+    for (const auto& [index, field] : invalidLineFields_) invalid.push_back({index, int(field)});
+    state["invalid"] = invalid;
+    return JsonIo::dump(state);
 }
 
 QString DocumentEditorModel::title(bool compact) const {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "state/record_table.h"
@@ -161,8 +162,12 @@ public:
     SaveOutcome save();
     bool isSaving() const { return saving_; }
     void finishSave() { saving_ = false; }
+    // Whether anything of the form differs from what it opened with: leaving then asks first.
+    bool isChanged() const { return formState() != opened_; }
 
 private:
+    // Everything the user can change, as one comparable text.
+    std::string formState() const;
     BusinessDocument assemble(qint64 redeem) const;
     qint64 redeemablePoints(qint64 wanted) const;
     void replaceLine(std::size_t index, const DocLineItem& candidate);
@@ -184,4 +189,5 @@ private:
     void markLineField(std::size_t index, LineField field, bool invalid);
     qint64 redeemPoints_ = 0;
     bool saving_ = false;
+    std::string opened_;
 };

@@ -1,6 +1,8 @@
 #include "screens/documents/item_picker_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -37,14 +40,24 @@ ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPur
     auto* close = new QPushButton(QStringLiteral("✕"));
     close->setProperty("variant", "text");
     close->setObjectName(QStringLiteral("pickerClose"));
+    close->setAutoDefault(false);
+    close->setToolTip(QStringLiteral("Close (Esc)"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
     searchField_ = new QLineEdit;
     searchField_->setPlaceholderText(QStringLiteral("Search by item name, SKU, or barcode..."));
+    searchField_->setObjectName(QStringLiteral("pickerSearch"));
     connect(searchField_, &QLineEdit::textChanged, this, &ItemPickerDialog::setSearch);
+    searchField_->installEventFilter(this);
     column->addWidget(searchField_);
+    added_ = new QLabel;
+    added_->setObjectName(QStringLiteral("pickerAdded"));
+    added_->setProperty("tone", "muted");
+    added_->setWordWrap(true);
+    added_->hide();
+    column->addWidget(added_);
 
     auto* chipHost = new QWidget;
     chips_ = new QHBoxLayout(chipHost);
@@ -58,6 +71,7 @@ ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPur
         chip->setCheckable(true);
         chip->setChecked(name == category_);
         chip->setProperty("category", name);
+        chip->setAutoDefault(false);
         connect(chip, &QPushButton::clicked, this, [this, name] { setCategory(name); });
         chips_->addWidget(chip);
     }
@@ -71,7 +85,11 @@ ItemPickerDialog::ItemPickerDialog(RecordView<InventoryItem> items, bool showPur
     column->addWidget(chipScroll);
 
     list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("pickerList"));
     list_->setFrameShape(QFrame::NoFrame);
+    // Rows wrap their texts to the dialog's width: nothing needs a sideways scroll.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* row) { pick(std::size_t(list_->row(row))); });
     column->addWidget(list_, 1);
     empty_ = new QLabel;
@@ -126,6 +144,58 @@ void ItemPickerDialog::pick(std::size_t listedIndex) {
     accept();
 }
 
+int ItemPickerDialog::highlighted() const { return list_->currentRow(); }
+
+void ItemPickerDialog::moveHighlight(int step) {
+    if (listed_.empty()) return;
+    const int last = int(listed_.size()) - 1;
+    const int at = list_->currentRow() < 0 ? (step > 0 ? 0 : last) : std::clamp(list_->currentRow() + step, 0, last);
+    list_->setCurrentRow(at);
+    list_->scrollToItem(list_->item(at));
+}
+
+bool ItemPickerDialog::addHighlighted() {
+    int at = list_->currentRow();
+    if (at < 0 && listed_.size() == 1) at = 0;
+    if (at < 0 || at >= int(listed_.size())) {
+        // Several matches and none chosen yet: the first is offered, a second Enter takes it.
+        moveHighlight(1);
+        return false;
+    }
+    const auto item = listed_[std::size_t(at)];
+    if (onPick_) onPick_(*item);
+    added_->setText(QStringLiteral("Added: ") + item->name);
+    added_->show();
+    // Typing the next search replaces this one.
+    searchField_->selectAll();
+    searchField_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ItemPickerDialog::fitInside(QWidget* window) {
+    if (!window) return;
+    const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const int w = std::min(720, std::max(300, area.width() - 24));
+    const int h = std::min(580, std::max(320, area.height() - 24));
+    resize(w, h);
+    move(area.center().x() - w / 2, area.center().y() - h / 2);
+}
+
+bool ItemPickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchField_ && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addHighlighted();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ItemPickerDialog::refill() {
     listed_.clear();
     for (const auto& item : items_)
@@ -148,11 +218,13 @@ void ItemPickerDialog::refill() {
         }
         auto* texts = new QVBoxLayout;
         auto* name = new QLabel(item.name);
+        name->setWordWrap(true);
         name->setFont(AppTheme::font(14, 700));
         texts->addWidget(name);
         auto* detail = new QLabel(item.itemCode + QStringLiteral(" • ") + item.category + QStringLiteral(" • Stock: ") +
                                   QString::number(std::trunc(item.currentStock), 'f', 0) + QLatin1Char(' ') + item.baseUnit);
         detail->setProperty("tone", "muted");
+        detail->setWordWrap(true);
         texts->addWidget(detail);
         line->addLayout(texts, 1);
         auto* price = new QLabel(AppFormatters::currency(showPurchasePrice_ ? item.purchasePrice : item.salePrice));
@@ -160,10 +232,12 @@ void ItemPickerDialog::refill() {
         line->addWidget(price);
         auto* add = new QPushButton(QStringLiteral("Add"));
         add->setProperty("variant", "filled");
+        add->setAutoDefault(false);
         connect(add, &QPushButton::clicked, this, [this, i] { pick(i); });
         line->addWidget(add);
         auto* entry = new QListWidgetItem(list_);
-        entry->setSizeHint(row->sizeHint());
+        // The view gives the row its own width; the row asks only for its height.
+        entry->setSizeHint(QSize(0, row->sizeHint().height()));
         list_->setItemWidget(entry, row);
     }
     const bool none = listed_.empty();

@@ -29,7 +29,20 @@ public:
     // The items listed now, in the order given.
     std::vector<RecordPtr<InventoryItem>> listed() const { return listed_; }
     QString emptyText() const;
+    // A press of a row or its "Add": hands the item over and closes.
     void pick(std::size_t listedIndex);
+    // The keyboard's way: Up and Down move the highlight; Enter in the search hands over the
+    // highlighted (or only) item and keeps the picker open with the focus in its search, for the
+    // next one.
+    int highlighted() const;
+    void moveHighlight(int step);
+    bool addHighlighted();
+    QLineEdit* searchField() const { return searchField_; }
+    // Opens no wider or taller than the window it serves, over its middle.
+    void fitInside(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refill();
@@ -44,4 +57,5 @@ private:
     QHBoxLayout* chips_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* empty_ = nullptr;
+    QLabel* added_ = nullptr;
 };

@@ -32,6 +32,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/flow_layout.h"
+#include "widgets/scrim_backdrop.h"
 
 using namespace invoice_preview;
 
@@ -133,13 +134,14 @@ QLabel* heading(const QString& text, QWidget* parent) {
 class PreviewDialog : public QDialog {
 public:
     explicit PreviewDialog(QWidget* window) : QDialog(window, Qt::FramelessWindowHint | Qt::Dialog) {
-        setAttribute(Qt::WA_TranslucentBackground);
+        backdrop_.prepare(this);
         setModal(true);
         panel_ = new QWidget(this);
         panel_->setObjectName(QStringLiteral("invoicePreviewPanel"));
         panel_->setAutoFillBackground(false);
         if (window) setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
         else resize(1280, 860);
+        backdrop_.capture(window);
     }
     QWidget* panel() const { return panel_; }
 
@@ -153,7 +155,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), QColor(0, 0, 0, 110));
+        backdrop_.paint(p, rect(), QColor(0, 0, 0, 110));
         p.setPen(Qt::NoPen);
         p.setBrush(AppPalette::surface(this));
         p.drawRoundedRect(QRectF(panel_->geometry()), dialogRadius, dialogRadius);
@@ -165,6 +167,7 @@ protected:
 
 private:
     QWidget* panel_ = nullptr;
+    ScrimBackdrop backdrop_;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "screens/shell/global_search_dialog.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
+#include <algorithm>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +29,10 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(title);
         setObjectName(QStringLiteral("searchResult"));
-        setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0; border-radius: 10px; }"));
+        // The row that Up and Down have reached shows in the accent's tint.
+        setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0; border-radius: 10px; }"
+                                     "QPushButton[highlighted=\"true\"] { background: %1; }")
+                          .arg(AppPalette::withOpacity(AppPalette::primaryAccent(parent), 0.14).name(QColor::HexArgb)));
         setMinimumHeight(48);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 6, 10, 6);
@@ -89,9 +95,10 @@ GlobalSearchDialog::GlobalSearchDialog(QWidget* shell, AppStore& store)
     field_->setObjectName(QStringLiteral("searchField"));
     field_->setPlaceholderText(QStringLiteral("Search items, parties, invoices, reports... (Ctrl+K)"));
     field_->addAction(AppIcons::icon(AppIcon::Search, AppPalette::muted(shell), 18), QLineEdit::LeadingPosition);
+    field_->installEventFilter(this);
     content()->setSpacing(12);
     content()->addWidget(field_);
-    auto* scroll = new QScrollArea(panel());
+    auto* scroll = scroll_ = new QScrollArea(panel());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,6 +119,8 @@ void GlobalSearchDialog::rebuild() {
         delete item->widget();
         delete item;
     }
+    resultRows_.clear();
+    highlighted_ = -1;
     const auto heading = [this](const QString& text) {
         auto* h = new QLabel(text.toUpper(), list_);
         h->setObjectName(QStringLiteral("searchHeading"));
@@ -127,6 +136,7 @@ void GlobalSearchDialog::rebuild() {
             auto* row = new ResultRow(AppIcon::Book, GlobalSearchRows::itemTitle(*item),
                                       GlobalSearchRows::itemSubtitle(*item), GlobalSearchRows::itemTrailing(*item), list_);
             rows_->addWidget(row);
+            resultRows_.push_back(row);
             connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(navIndexOf(ModuleId::Items)); }); });
         }
     }
@@ -136,6 +146,7 @@ void GlobalSearchDialog::rebuild() {
             auto* row = new ResultRow(AppIcon::Person, GlobalSearchRows::partyTitle(*party),
                                       GlobalSearchRows::partySubtitle(*party), QString(), list_);
             rows_->addWidget(row);
+            resultRows_.push_back(row);
             connect(row, &QPushButton::clicked, this, [this, store] { choose([store] { store->setNavIndex(navIndexOf(ModuleId::Parties)); }); });
         }
     }
@@ -146,6 +157,7 @@ void GlobalSearchDialog::rebuild() {
                                       GlobalSearchRows::documentSubtitle(*doc),
                                       GlobalSearchRows::documentTrailing(*doc), list_);
             rows_->addWidget(row);
+            resultRows_.push_back(row);
             QPointer<QWidget> shell = shell_;
             connect(row, &QPushButton::clicked, this, [this, store, shell, doc] {
                 choose([store, shell, doc] {
@@ -155,6 +167,55 @@ void GlobalSearchDialog::rebuild() {
         }
     }
     rows_->addStretch();
+}
+
+void GlobalSearchDialog::setHighlighted(int index) {
+    if (highlighted_ >= 0 && highlighted_ < int(resultRows_.size())) {
+        QAbstractButton* old = resultRows_[std::size_t(highlighted_)];
+        old->setProperty("highlighted", false);
+        old->style()->unpolish(old);
+        old->style()->polish(old);
+    }
+    highlighted_ = index;
+    if (index < 0 || index >= int(resultRows_.size())) return;
+    QAbstractButton* row = resultRows_[std::size_t(index)];
+    row->setProperty("highlighted", true);
+    row->style()->unpolish(row);
+    row->style()->polish(row);
+    scroll_->ensureWidgetVisible(row, 0, 8);
+}
+
+void GlobalSearchDialog::moveHighlight(int step) {
+    if (resultRows_.empty()) return;
+    const int last = int(resultRows_.size()) - 1;
+    setHighlighted(highlighted_ < 0 ? (step > 0 ? 0 : last) : std::clamp(highlighted_ + step, 0, last));
+}
+
+bool GlobalSearchDialog::openHighlighted() {
+    int at = highlighted_;
+    if (at < 0 && resultRows_.size() == 1) at = 0;
+    if (at < 0 || at >= int(resultRows_.size())) {
+        // Several results and none chosen yet: the first is offered, a second Enter opens it.
+        moveHighlight(1);
+        return false;
+    }
+    resultRows_[std::size_t(at)]->click();
+    return true;
+}
+
+bool GlobalSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            moveHighlight(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openHighlighted();
+            return true;
+        }
+    }
+    return ModalOverlay::eventFilter(watched, event);
 }
 
 void GlobalSearchDialog::choose(std::function<void()> then) {

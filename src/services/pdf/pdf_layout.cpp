@@ -80,18 +80,22 @@ void layoutParagraph(QTextLayout& layout, double widthUnits, bool wrap, OnLine o
 }  // namespace
 
 const Text::Laid& Text::layout(const Context& ctx, double width) const {
-    if (laid_.width == width) return laid_;
+    if (laid_.width == width && laid_.device == &ctx.device()) return laid_;
     const double k = ctx.unitsPerPoint();
     const QFont font = ctx.font(style_);
     Laid laid;
     laid.width = width;
+    laid.device = &ctx.device();
+    // A hair wider than the width, as the text is painted, so that it wraps as measured.
+    const double widthUnits = std::max(1.0, width * k + 1.0);
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, &ctx.device());
-        layoutParagraph(layout, std::max(1.0, width * k), wrap_ == Wrap::Words, [&](QTextLine& line) {
+        auto layout = std::make_shared<QTextLayout>(paragraph, font, &ctx.device());
+        layoutParagraph(*layout, widthUnits, wrap_ == Wrap::Words, [&](QTextLine& line) {
             laid.lines.push_back({line.naturalTextWidth() / k});
             laid.height += line.height() / k;
             laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth() / k);
         });
+        laid.paragraphs.push_back(std::move(layout));
     }
     laid_ = std::move(laid);
     return laid_;
@@ -104,17 +108,15 @@ QSizeF Text::measure(const Context& ctx, double maxWidth) const {
 
 void Text::paint(const Context& ctx, QPainter& painter, const QRectF& rect) const {
     const double k = ctx.unitsPerPoint();
-    const QFont font = ctx.font(style_);
-    // A hair wider than measured, so text painted at its own natural width wraps as measured.
-    const double widthUnits = std::max(1.0, rect.width() * k + 1.0);
+    const Laid& laid = layout(ctx, rect.width());
     painter.save();
     painter.scale(1 / k, 1 / k);
     painter.setPen(style_.color);
-    painter.setFont(font);
+    painter.setFont(ctx.font(style_));
     double y = rect.top() * k;
-    for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, &ctx.device());
-        layoutParagraph(layout, widthUnits, wrap_ == Wrap::Words, [&](QTextLine& line) {
+    for (const auto& layout : laid.paragraphs) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
             double x = 0;
             const double spare = rect.width() * k - line.naturalTextWidth();
             const double least = wrap_ == Wrap::Words ? 0.0 : -1e9;
@@ -122,8 +124,8 @@ void Text::paint(const Context& ctx, QPainter& painter, const QRectF& rect) cons
             if (align_ == Align::Centre) x = std::max(least, spare / 2);
             line.setPosition(QPointF(x, y - rect.top() * k));
             y += line.height();
-        });
-        layout.draw(&painter, QPointF(rect.left() * k, rect.top() * k));
+        }
+        layout->draw(&painter, QPointF(rect.left() * k, rect.top() * k));
     }
     painter.restore();
 }

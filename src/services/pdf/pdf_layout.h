@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -106,6 +107,10 @@ private:
         std::vector<Line> lines;
         double height = 0;
         double naturalWidth = 0;
+        // The shaped paragraphs, painted as they are when the text gets the width it was measured
+        // at on the same device: shaping is most of a text's cost.
+        const QPaintDevice* device = nullptr;
+        std::vector<std::shared_ptr<QTextLayout>> paragraphs;
     };
     const Laid& layout(const Context& ctx, double width) const;
 

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -320,6 +322,37 @@ TEST_F(CashBankScreenTest, TickingAPaymentReconcilesIt) {
     QTest::keyClick(list, Qt::Key_Space);
     settle();
     EXPECT_EQ(list->cards()->row(0).checked, before);
+}
+
+TEST_F(CashBankScreenTest, ALongReconciliationListIsLaidOutAPageAtATime) {
+    seedMoney(*store);
+    seedParties(*store);
+    const int page = MoneyCardListModel::pageSize;
+    for (int i = 0; i < page + 40; ++i)
+        store->recordPayment({.type = "payment_in", .partyId = "party_1", .amount = 100.0 + i, .paymentMode = "UPI",
+                              .bankAccountId = "bank_a", .referenceNo = QStringLiteral("UPI-%1").arg(i),
+                              .date = DateTime::local(2026, 1, 1 + i / 24, i % 24)});
+    auto s = screen();
+    s->tabs()->setCurrentIndex(3);
+    settle();
+    auto* list = s->reconciliationList();
+    const int all = int(list->cards()->rows().size());
+    ASSERT_GE(all, page + 40);
+    // One page is measured and laid out; the last card of it sits inside the list's content.
+    ASSERT_EQ(list->model()->rowCount(), page);
+    EXPECT_GT(list->visualRect(list->model()->index(page - 1, 0)).height(), 40);
+    // Scrolled to its end, the list takes the next cards.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(list->model()->rowCount(), all);
+    // A new payment comes in on top without the list starting again.
+    QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
+    const auto fresh = store->recordPayment({.type = "payment_in", .partyId = "party_1", .amount = 77, .paymentMode = "UPI",
+                                             .bankAccountId = "bank_a", .referenceNo = "UPI-NEW"});
+    settle();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(list->cards()->row(0).id, fresh->id);
+    EXPECT_EQ(list->model()->rowCount(), all + 1);
 }
 
 TEST_F(CashBankScreenTest, WithoutTheBankingKeyNoActionIsOffered) {

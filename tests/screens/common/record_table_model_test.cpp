@@ -160,13 +160,16 @@ TEST_F(TableModel, CellsCarryTextAlignmentAndTheDelegatesRoles) {
     EXPECT_EQ(model->record(2)->docNumber, QStringLiteral("INV-2"));
 }
 
-// ---- Resets: only when the model's own rows changed.
+// ---- Resets: only when most of the model's own rows changed; one record moves one row.
 
 struct ResetCase {
     const char* name;
     std::function<void(AppStore&)> change;
     int resets;
     int rowsAfter;
+    int inserted = 0;  // rows inserted, removed and changed without a reset
+    int removed = 0;
+    int updated = 0;
 };
 std::ostream& operator<<(std::ostream& os, const ResetCase& c) { return os << c.name; }
 
@@ -175,8 +178,18 @@ class TableModelReset : public TableModel, public ::testing::WithParamInterface<
 TEST_P(TableModelReset, ResetsOnlyWhenItsRowsChanged) {
     const auto& c = GetParam();
     QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+    int inserted = 0, removed = 0, updated = 0;
+    QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(model.get(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+    QObject::connect(model.get(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) { updated += to.row() - from.row() + 1; });
     c.change(*store);
     EXPECT_EQ(resets.count(), c.resets);
+    EXPECT_EQ(inserted, c.inserted);
+    EXPECT_EQ(removed, c.removed);
+    EXPECT_EQ(updated, c.updated);
     EXPECT_EQ(model->rowCount(), c.rowsAfter);
     EXPECT_EQ(proxy.rowCount(), c.rowsAfter);
 }
@@ -200,16 +213,25 @@ INSTANTIATE_TEST_SUITE_P(
                       s.saveDocument(bill);
                   },
                   0, 4},
-        ResetCase{"NewSaleResetsOnce", [](AppStore& s) { s.saveDocument(sale({"INV-11", "New", 10, "unpaid", 5})); }, 1,
-                  5},
-        ResetCase{"EditedSaleResetsOnce",
+        ResetCase{"NewSaleInsertsItsRow", [](AppStore& s) { s.saveDocument(sale({"INV-11", "New", 10, "unpaid", 5})); }, 0,
+                  5, 1, 0, 0},
+        ResetCase{"OlderNewSaleInsertsItsRowInPlace",
+                  [](AppStore& s) { s.saveDocument(sale({"INV-0", "Old", 10, "unpaid", 1})); }, 0, 5, 1, 0, 0},
+        ResetCase{"EditedSaleChangesItsRow",
                   [](AppStore& s) {
                       auto edited = *s.documents()[0];
                       edited.partyName = "Renamed";
                       s.saveDocument(edited);
                   },
-                  1, 4},
-        ResetCase{"DeletedSaleResetsOnce", [](AppStore& s) { s.deleteDocument("doc_INV-1"); }, 1, 3},
+                  0, 4, 0, 0, 1},
+        ResetCase{"EditedSaleToAnotherDayMovesItsRow",
+                  [](AppStore& s) {
+                      auto edited = *s.data().documents.find("doc_INV-1");
+                      edited.date = DateTime::local(2026, 3, 3, 12);
+                      s.saveDocument(edited);
+                  },
+                  0, 4, 0, 0, 3},  // the rows between its old and new place change
+        ResetCase{"DeletedSaleRemovesItsRow", [](AppStore& s) { s.deleteDocument("doc_INV-1"); }, 0, 3, 0, 1, 0},
         ResetCase{"UnknownDeleteLeavesTheRows", [](AppStore& s) { s.deleteDocument("doc_none"); }, 0, 4},
         ResetCase{"SwitchToAnEmptyFirmResetsOnce",
                   [](AppStore& s) {
@@ -240,8 +262,18 @@ TEST_F(TableModel, PassesQtsModelTesterThroughChanges) {
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
     proxy.sort(TotalCol);
     proxy.setSearchText("a");
+    QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
     store->saveDocument(sale({"INV-11", "Asha", 10, "unpaid", 5}));
+    store->saveDocument(sale({"INV-0", "Asha", 10, "unpaid", 1}));
+    auto edited = *store->data().documents.find("doc_INV-3");
+    edited.partyName = "Asha Renamed";
+    store->saveDocument(edited);
+    edited.date = DateTime::local(2026, 3, 6, 9);
+    store->saveDocument(edited);
     store->deleteDocument("doc_INV-2");
+    store->deleteDocument("doc_INV-0");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(shownNumbers(*model), (QStringList{"INV-3", "INV-11", "INV-10", "INV-1"}));
     model->setKeep({});
     EXPECT_EQ(model->rowCount(), 5);  // the purchase bill joins
 }

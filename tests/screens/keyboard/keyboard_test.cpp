@@ -1,0 +1,398 @@
+// Working by keyboard alone: what covers the shell keeps the Tab key, the editor's keys, the
+// catalogue picker and the free-text line by Enter, and the focus coming back after dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "../screen_test_store.h"
+#include "screens/documents/create_document_screen.h"
+#include "screens/documents/editor_test_backend.h"
+#include "screens/documents/item_picker_dialog.h"
+#include "screens/entry_points.h"
+#include "screens/shell/app_shell.h"
+#include "screens/shell/shell_parts.h"
+#include "theme/app_theme.h"
+#include "widgets/focus_return.h"
+#include "widgets/modal_overlay.h"
+
+namespace {
+
+void drain() {
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr) << "nothing holds the focus";
+    QTest::keyClick(target, Qt::Key(k), mods);
+}
+
+void type(const QString& text) {
+    QWidget* target = focused();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, text);
+}
+
+bool inside(QWidget* scope, QWidget* w) { return w && (w == scope || scope->isAncestorOf(w)); }
+
+template <class T>
+T* shown(QWidget* root, const QString& name) {
+    for (auto* w : root->findChildren<T*>(name))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+ModalOverlay* overlayNamed(const QString& name) {
+    drain();
+    for (auto* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<ModalOverlay*>(w); o && o->isVisible() && o->objectName() == name) return o;
+    return nullptr;
+}
+
+// Runs `steps` in the next modal dialog once it shows and has the keyboard, then closes it if
+// the steps have not.
+void inNextModal(std::function<void(QDialog*)> steps) {
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [poll, steps](int left) {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) {
+            if (left > 0) QTimer::singleShot(0, [poll, left] { (*poll)(left - 1); });
+            return;
+        }
+        d->activateWindow();
+        (void)QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 5000);
+        steps(d);
+        if (d->isVisible()) d->reject();
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(1000); });
+}
+
+// Presses Tab until the focus reaches the widget named `name` (at most `limit` presses).
+bool tabTo(const QString& name, int limit = 80) {
+    for (int i = 0; i < limit; ++i) {
+        if (focused() && focused()->objectName() == name) return true;
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    return focused() && focused()->objectName() == name;
+}
+
+// The shell in a window of its own, over real screens.
+class KeyboardShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EntryPoints::resetHandlers();
+        // The preview is a window of its own; here it only records that it was asked for.
+        EntryPoints::handlers().showInvoicePreview = [this](QWidget*, const BusinessDocument& d, AppStore&) {
+            previews.push_back(d.docNumber);
+        };
+        FocusReturn::watchDialogs(qApp);
+        store = loadedStore();
+        InventoryItem item;
+        item.id = QStringLiteral("it_1");
+        item.firmId = store->activeFirm()->id;
+        item.name = QStringLiteral("Classmate Notebook");
+        item.salePrice = 50;
+        item.gstRate = 12;
+        item.baseUnit = QStringLiteral("PCS");
+        store->saveItem(item);
+        host = std::make_unique<QWidget>();
+        AppTheme::applyTo(host.get(), AppTheme::light());
+        host->resize(1280, 800);
+        shell = new AppShell(*store, host.get());
+        shell->resize(host->size());
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        (void)QTest::qWaitForWindowActive(host.get());
+        drain();
+        shell->setFocus();
+    }
+    void TearDown() override {
+        for (auto* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<ModalOverlay*>(w)) o->reject();
+        drain();
+        host.reset();
+        EntryPoints::resetHandlers();
+    }
+    CreateDocumentScreen* editor() const { return host->findChild<CreateDocumentScreen*>(); }
+
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<QWidget> host;
+    AppShell* shell = nullptr;
+    std::vector<QString> previews;
+};
+
+// Tab and Shift+Tab walk the editor's fields round and round and never reach the shell behind it.
+TEST_F(KeyboardShell, TabAndShiftTabCycleInsideTheEditorAndNeverReachTheShell) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(inside(page, focused()));
+    for (const int k : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+        std::set<QWidget*> seen;
+        for (int i = 0; i < 120; ++i) {
+            QTest::keyClick(focused(), Qt::Key(k));
+            QWidget* now = focused();
+            ASSERT_TRUE(inside(page, now)) << "press " << i << " reached "
+                                           << (now ? now->metaObject()->className() : "nothing") << " "
+                                           << (now ? now->objectName().toStdString() : "");
+            EXPECT_TRUE(now->isVisible());
+            seen.insert(now);
+        }
+        EXPECT_GE(seen.size(), 8u) << "the presses walk the page's fields";
+        EXPECT_LE(seen.size(), 60u) << "and come round again";
+    }
+    // The sidebar's own button is never among them.
+    EXPECT_FALSE(inside(shell, focused()));
+}
+
+// A sheet over the shell keeps Tab to itself as well.
+TEST_F(KeyboardShell, TabStaysInsideASheetOverTheShell) {
+    shell->openQuickCreateSheet();
+    ModalOverlay* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    drain();
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(focused() ? focused() : sheet, Qt::Key_Tab);
+        ASSERT_TRUE(inside(sheet, focused())) << "press " << i;
+    }
+}
+
+// Escape leaves an untouched editor at once; after a change it asks, and only "Discard" throws the work away.
+TEST_F(KeyboardShell, EscapeLeavesAnUntouchedEditorAndAsksBeforeDiscardingAChangedOne) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    QPointer<CreateDocumentScreen> page = editor();
+    ASSERT_TRUE(page);
+    key(Qt::Key_Escape);
+    drain();
+    EXPECT_TRUE(page.isNull()) << "nothing was changed: the page closes at once";
+    EXPECT_EQ(overlayNamed(QStringLiteral("discardDialog")), nullptr);
+    EXPECT_TRUE(inside(shell, focused())) << "the focus goes back to the shell";
+
+    QTest::keyClick(focused(), Qt::Key_F3);
+    drain();
+    page = editor();
+    ASSERT_TRUE(page);
+    auto* phone = shown<QLineEdit>(page, QStringLiteral("billingPhone"));
+    ASSERT_NE(phone, nullptr);
+    phone->setFocus();
+    type(QStringLiteral("98450"));
+    key(Qt::Key_Escape);
+    ModalOverlay* ask = overlayNamed(QStringLiteral("discardDialog"));
+    ASSERT_NE(ask, nullptr) << "a changed form asks first";
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("discardTitle"))->text(), QStringLiteral("Discard this document?"));
+    EXPECT_TRUE(shown<QPushButton>(ask, QStringLiteral("keepEditing")));
+    EXPECT_EQ(shown<QPushButton>(ask, QStringLiteral("discardDocument"))->text(), QStringLiteral("Discard"));
+    EXPECT_EQ(focused(), shown<QPushButton>(ask, QStringLiteral("keepEditing")));
+    key(Qt::Key_Escape);  // keeps editing
+    drain();
+    EXPECT_EQ(overlayNamed(QStringLiteral("discardDialog")), nullptr);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().partyPhone, QStringLiteral("98450"));
+    EXPECT_EQ(focused(), phone) << "the focus is back in the field typed into";
+    key(Qt::Key_Escape);
+    ask = overlayNamed(QStringLiteral("discardDialog"));
+    ASSERT_NE(ask, nullptr);
+    key(Qt::Key_Return);  // Enter keeps the work too
+    drain();
+    ASSERT_TRUE(page);
+    // The back arrow asks the same question; "Discard" closes the page.
+    QTest::mouseClick(shown<QPushButton>(page, QStringLiteral("editorBack")), Qt::LeftButton);
+    ask = overlayNamed(QStringLiteral("discardDialog"));
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(shown<QPushButton>(ask, QStringLiteral("discardDocument")), Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(store->documents().empty());
+}
+
+// An invoice made and saved from the shell with the keyboard alone: F3, the catalogue by Enter, Ctrl+S.
+TEST_F(KeyboardShell, AnInvoiceIsMadeAndSavedFromTheShellByKeyboardAlone) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(tabTo(QStringLiteral("addCatalogItem"))) << "Tab reaches \"+ Add Catalog Item\"";
+    bool pickerSeen = false, focusInSearch = false;
+    inNextModal([&](QDialog* d) {
+        auto* picker = qobject_cast<ItemPickerDialog*>(d);
+        if (!picker) return;
+        pickerSeen = true;
+        QTest::keyClicks(focused(), QStringLiteral("classmate"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Return);  // a second Enter adds it once more
+        focusInSearch = focused() == picker->searchField();
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    });
+    key(Qt::Key_Space);
+    drain();
+    ASSERT_TRUE(pickerSeen);
+    EXPECT_TRUE(focusInSearch) << "the picker keeps the focus in its search after an add";
+    ASSERT_EQ(page->model().lines().size(), 2u);
+    EXPECT_EQ(page->model().lines()[0].name, QStringLiteral("Classmate Notebook"));
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("addCatalogItem")) << "the focus comes back to the button";
+    EXPECT_TRUE(inside(page, focused()));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    const auto doc = store->documents().front();
+    EXPECT_EQ(doc->docType, DocType::saleInvoice);
+    EXPECT_EQ(doc->items.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc->grandTotal, 112);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(inside(shell, focused())) << "the shell has the keyboard again";
+}
+
+// Ctrl+P saves and opens the preview; the buttons name their keys.
+TEST_F(KeyboardShell, CtrlPSavesAndOpensThePreviewAndTheButtonsNameTheirKeys) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    for (auto* b : page->findChildren<QPushButton*>()) {
+        const QString t = b->text();
+        if (t == QStringLiteral("Save") || t == QStringLiteral("Save Without Print"))
+            EXPECT_TRUE(b->toolTip().contains(QStringLiteral("Ctrl+S"))) << t.toStdString();
+        if (t.startsWith(QStringLiteral("Save &&")) && t != QStringLiteral("Save Without Print"))
+            EXPECT_TRUE(b->toolTip().contains(QStringLiteral("Ctrl+P"))) << t.toStdString();
+    }
+    EXPECT_TRUE(shown<QPushButton>(page, QStringLiteral("editorBack"))->toolTip().contains(QStringLiteral("Esc")));
+    page->model().addCatalogItem(*store->items().front());
+    page->rebuild();
+    drain();
+    key(Qt::Key_P, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0], store->documents().front()->docNumber);
+    EXPECT_EQ(editor(), nullptr);
+}
+
+// Enter in "Add Custom Line Item" adds the typed line; it no longer presses "Cancel".
+TEST_F(KeyboardShell, EnterInTheCustomLineDialogAddsTheLine) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(tabTo(QStringLiteral("addCustomLine")));
+    bool typed = false;
+    inNextModal([&](QDialog* dialog) {
+        if (dialog->objectName() != QStringLiteral("customLineDialog")) return;
+        typed = focused() && focused()->objectName() == QStringLiteral("customDescription");
+        QTest::keyClicks(focused(), QStringLiteral("Binding charges"));
+        QTest::keyClick(focused(), Qt::Key_Tab);  // on to the HSN field: Enter adds from any field
+        QTest::keyClick(focused(), Qt::Key_Return);
+    });
+    key(Qt::Key_Space);
+    drain();
+    EXPECT_TRUE(typed) << "the description has the focus when the dialog opens";
+    ASSERT_EQ(page->model().lines().size(), 1u);
+    EXPECT_EQ(page->model().lines()[0].name, QStringLiteral("Binding charges"));
+    EXPECT_DOUBLE_EQ(page->model().lines()[0].rate, 100);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("addCustomLine"));
+}
+
+// After a dialog closes the focus is where it was, also when the screen behind rebuilt the holder.
+TEST_F(KeyboardShell, TheFocusReturnsAfterEveryKindOfDialog) {
+    QWidget* search = shell->header()->firmSwitcher();
+    // A plain dialog, opened by nobody's helper.
+    search->setFocus();
+    ASSERT_EQ(focused(), search);
+    {
+        QDialog plain(host.get());
+        auto* field = new QLineEdit(&plain);
+        plain.show();
+        plain.activateWindow();
+        field->setFocus();
+        drain();
+        plain.reject();
+        drain();
+    }
+    EXPECT_EQ(focused(), search);
+    // A sheet.
+    shell->openQuickCreateSheet();
+    ModalOverlay* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(focused(), search);
+    // A dialog over a screen that rebuilt the holder meanwhile: its namesake takes the focus.
+    auto* holder = new QPushButton(QStringLiteral("Add"), host.get());
+    holder->setObjectName(QStringLiteral("rebuiltButton"));
+    holder->show();
+    holder->setFocus();
+    drain();
+    {
+        QDialog plain(host.get());
+        plain.show();
+        drain();
+        delete holder;
+        auto* again = new QPushButton(QStringLiteral("Add"), host.get());
+        again->setObjectName(QStringLiteral("rebuiltButton"));
+        again->show();
+        plain.accept();
+        drain();
+        EXPECT_EQ(focused(), again);
+    }
+}
+
+}  // namespace
+
+// Enter in the picker's search adds the highlighted (or only) match; Up and Down move the highlight.
+TEST(ItemPickerKeys, EnterAddsTheHighlightedOrOnlyMatchAndTheSearchKeepsTheFocus) {
+    std::vector<InventoryItem> list{makeItem("i1", "Notebook A5", 60), makeItem("i2", "Notebook A4", 80),
+                                    makeItem("i3", "Gel pen", 10)};
+    auto rows = std::make_shared<RecordView<InventoryItem>::Rows>();
+    for (const auto& item : list) rows->push_back(std::make_shared<const InventoryItem>(item));
+    std::vector<QString> picked;
+    ItemPickerDialog dialog(RecordView<InventoryItem>(rows), false, [&](const InventoryItem& i) { picked.push_back(i.id); });
+    dialog.show();
+    dialog.activateWindow();
+    (void)QTest::qWaitForWindowActive(&dialog);
+    QLineEdit* search = dialog.searchField();
+    ASSERT_EQ(focused(), search);
+    QTest::keyClicks(search, QStringLiteral("gel"));
+    ASSERT_EQ(dialog.listed().size(), 1u);
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(picked, std::vector<QString>{QStringLiteral("i3")}) << "the only match is added";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(focused(), search);
+    EXPECT_TRUE(search->hasSelectedText()) << "the next search replaces this one";
+    QTest::keyClicks(search, QStringLiteral("note"));
+    ASSERT_EQ(dialog.listed().size(), 2u);
+    EXPECT_EQ(dialog.highlighted(), -1);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(dialog.highlighted(), 1);
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(dialog.highlighted(), 1);
+    QTest::keyClick(search, Qt::Key_Up);
+    EXPECT_EQ(dialog.highlighted(), 0);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[1], QStringLiteral("i2"));
+    EXPECT_EQ(focused(), search);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+}
