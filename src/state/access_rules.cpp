@@ -20,9 +20,11 @@ const std::vector<PermissionRule>& permissionTable() {
         // Money received goes to the cash drawer or a bank account.
         {K::ManageBanking, {A::OpenCashBank, A::PaymentIn}},
         {K::ExportData, {A::ExportData}},
-        // Restoring or clearing replaces the whole data set: the owner's decision, as the settings are.
+        // Restoring, clearing or deleting the account replaces or erases the whole data set: the
+        // owner's decision, as the settings are. Taking a copy out stays with export_data.
         {K::ManageSettings,
-         {A::EditBusinessProfile, A::ChangeFeatures, A::ChangePrintSettings, A::RestoreData, A::ClearData}},
+         {A::EditBusinessProfile, A::ChangeFeatures, A::ChangePrintSettings, A::RestoreData, A::ClearData,
+          A::RestoreFromCloud, A::DeleteAccount}},
         {K::ManageStaff, {A::AddStaff}},
     };
     return table;

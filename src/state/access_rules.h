@@ -31,8 +31,10 @@ enum class GuardedAction {
     DeleteDocument,
     ViewProfit,
     ExportData,
-    RestoreData,
+    RestoreData,  // a backup file or pasted text in place of the books
     ClearData,
+    RestoreFromCloud,
+    DeleteAccount,
     EditBusinessProfile,
     ChangeFeatures,
     ChangePrintSettings,

@@ -17,6 +17,8 @@ AppStore::~AppStore() {
     // Closing the window while the books open: the reading stops at the next record.
     cancelOpening_ = true;
     if (opener_.joinable()) opener_.join();
+    // A restore being written finishes its transaction (the books are whole either way).
+    if (restorer_.joinable()) restorer_.join();
 }
 
 namespace {
@@ -121,6 +123,10 @@ void AppStore::commit(bool triggerPush) {
 }
 
 bool AppStore::persist(bool triggerPush) {
+    if (replacing_) {
+        deferredSave_ = deferredSave_.value_or(false) || triggerPush;
+        return true;
+    }
     if (saveBlockedBy_) {
         saveError_ = *saveBlockedBy_;
         return false;

@@ -93,8 +93,16 @@ public:
     // The snapshot as compact text, as backup files hold it.
     std::string snapshotText() const;
     // Loads a whole snapshot text in place of the data set, written in one transaction; false (and
-    // nothing changed) when the text is not a JSON object or holds a record that cannot be read.
+    // nothing changed or notified) when the text is not a JSON object, holds a record that cannot
+    // be read, or the books did not take it (`saveError` says why).
     bool importBackupJson(const QString& text);
+    // Replaces the whole data set with one already read and checked (a restored backup): a copy
+    // of the current books is kept in the safety folder first (when they hold any records), then
+    // the new books are written in one transaction, both on a worker thread so that the window
+    // keeps painting. `done` runs on this thread: none on success (the store has notified), else
+    // why nothing was replaced. Meanwhile `isReplacing` holds and other saves wait for it.
+    void replaceDataSet(DataSet data, std::function<void(std::optional<QString>)> done);
+    bool isReplacing() const { return replacing_; }
     void clearAllToCleanSlate();
     // Where an unreadable stored snapshot was kept, when that happened in this run.
     const std::optional<QString>& keptAsideKey() const { return keptAsideKey_; }
@@ -338,6 +346,11 @@ private:
     SavedBooks saved_;
     // The opening on a worker thread: only it touches the books and preferences until it is done.
     std::thread opener_;
+    // A restore writing the books on a worker thread; saves asked for meanwhile wait in
+    // `deferredSave_` (with their push flag).
+    std::thread restorer_;
+    bool replacing_ = false;
+    std::optional<bool> deferredSave_;
     std::atomic<bool> cancelOpening_{false};
     OpeningProgress progress_;
     bool opening_ = false;

@@ -317,9 +317,10 @@ void AppStore::giveSharedSlugsTheirOwn() {
 
 BackupWrite AppStore::keepLocalBackup() {
     const QString folder = safetyBackupFolder_.isEmpty() ? defaultSafetyBackupFolder() : safetyBackupFolder_;
-    const std::string text = JsonIo::dump(toBackupJson(), 2);
+    // Written record by record: a large data set never exists as a whole document tree.
+    const std::string text = Snapshot::writeIndentedText(data_, AppClock::now().toLocal());
     BackupWrite kept = BackupFileService::keepCopy(folder, activeFirm()->name,
-                                                   QByteArray(text.data(), qsizetype(text.size())), AppClock::now());
+                                                   QByteArray::fromRawData(text.data(), qsizetype(text.size())), AppClock::now());
     if (kept.ok()) lastSafetyBackup_ = kept.path;
     return kept;
 }

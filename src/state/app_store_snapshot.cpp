@@ -6,6 +6,8 @@
 #include "state/snapshot_scanner.h"
 #include "utils/clock.h"
 
+#include <QMetaObject>
+
 namespace {
 QString timestampForKey() {
     const DateTime now = AppClock::now();
@@ -181,15 +183,87 @@ bool AppStore::importBackupJson(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     DataSet loaded;
     try {
-        loaded = Snapshot::readDataSet(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        loaded = BackupFileService::readBackup(std::string_view(utf8.constData(), std::size_t(utf8.size()))).data;
     } catch (const std::exception&) {
         return false;
     }
+    if (replacing_) return false;
+    DataSet before = data_;
     data_ = std::move(loaded);
-    // One transaction replaces the books; a save that fails keeps the import in memory and
-    // reports it through saveError.
-    commit(true);
+    // One transaction replaces the books. When they did not take it, the data set stays as the
+    // books hold it and nobody is told of a change that did not happen.
+    if (!persist(true)) {
+        data_ = std::move(before);
+        return false;
+    }
+    notify();
     return true;
+}
+
+void AppStore::replaceDataSet(DataSet data, std::function<void(std::optional<QString>)> done) {
+    if (!done) done = [](std::optional<QString>) {};
+    if (replacing_) return done(QStringLiteral("Another restore is still running."));
+    if (saveBlockedBy_) return done(*saveBlockedBy_);
+    if (opening_ || !books_->isOpen()) return done(QStringLiteral("The books are not open."));
+    replacing_ = true;
+    if (restorer_.joinable()) restorer_.join();
+    // The worker has these to itself; the store's own saves wait until it is done (see persist).
+    struct Work {
+        DataSet incoming;
+        DataSet current;
+        bool keepCopy = false;
+        QString folder, firmName;
+        DateTime now;
+        BooksDatabase::Positions positions;
+        std::optional<QString> failure;
+        std::optional<QString> keptAt;
+    };
+    auto work = std::make_shared<Work>();
+    work->incoming = std::move(data);
+    work->current = data_;
+    work->keepCopy = !hasNoLocalRecords();
+    work->folder = safetyBackupFolder_.isEmpty() ? defaultSafetyBackupFolder() : safetyBackupFolder_;
+    work->firmName = activeFirm()->name;
+    work->now = AppClock::now();
+    restorer_ = std::thread([this, work, done] {
+        if (work->keepCopy) {
+            const std::string text = Snapshot::writeIndentedText(work->current, work->now.toLocal());
+            const BackupWrite kept = BackupFileService::keepCopy(
+                work->folder, work->firmName, QByteArray::fromRawData(text.data(), qsizetype(text.size())), work->now);
+            if (kept.ok()) work->keptAt = kept.path;
+            else
+                work->failure = QStringLiteral("Could not keep a copy of the current data first (") + kept.error +
+                                QStringLiteral("). Nothing was changed.");
+        }
+        work->current = DataSet();
+        if (!work->failure) {
+            const BooksDatabase::Change change = saved_.changeTo(work->incoming, work->positions);
+            if (const auto error = books_->write(change))
+                work->failure = QStringLiteral("Could not save your data: %1").arg(*error);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, work, done] {
+                if (restorer_.joinable()) restorer_.join();
+                replacing_ = false;
+                if (work->keptAt) lastSafetyBackup_ = work->keptAt;
+                if (work->failure) {
+                    // What changed meanwhile was kept back for the books; it goes now.
+                    if (deferredSave_) persist(*deferredSave_);
+                    deferredSave_.reset();
+                    return done(work->failure);
+                }
+                // Whatever changed meanwhile belonged to the books the restore replaced.
+                deferredSave_.reset();
+                data_ = std::move(work->incoming);
+                saved_.accept(data_, std::move(work->positions));
+                saveError_.reset();
+                if (loaded_ && sync_->isSignedIn()) schedulePush();
+                notify();
+                done(std::nullopt);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AppStore::clearAllToCleanSlate() {

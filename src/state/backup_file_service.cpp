@@ -7,19 +7,15 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "state/snapshot.h"
+#include "state/snapshot_scanner.h"
 #include "utils/app_formatters.h"
 #include "utils/json_io.h"
+#include "utils/json_view.h"
 
 namespace {
 constexpr auto kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto kPrivateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-int countOf(const Json& root, const char* key) {
-    const auto it = root.find(key);
-    if (it == root.end()) return 0;
-    if (!it->is_array()) throw BackupFormatError(std::string("\"") + key + "\" must be a list.");
-    return int(it->size());
-}
 
 bool makePrivateFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) return false;
@@ -45,32 +41,51 @@ QString BackupFileService::buildBackupFileName(const QString& firmName, const Da
            QStringLiteral(".json");
 }
 
-BackupPreview BackupFileService::inspectBackupJson(const QString& text) {
-    const std::string utf8 = text.toStdString();
-    Json root;
+BackupContents BackupFileService::readBackup(std::string_view utf8) {
+    if (!isWellFormedUtf8(utf8)) throw BackupFormatError("The text is not UTF-8.");
+    std::size_t start = 0;
+    while (start < utf8.size() && (utf8[start] == ' ' || utf8[start] == '\t' || utf8[start] == '\n' || utf8[start] == '\r'))
+        ++start;
+    if (start == utf8.size() || utf8[start] != '{') {
+        // Told apart only to say which: valid JSON of another kind, or no JSON at all.
+        JsonViewDocument whole;
+        if (whole.parse(utf8)) throw BackupFormatError("Backup file must be a JSON object.");
+        throw BackupFormatError("Invalid JSON: the text is not one JSON object.");
+    }
+    BackupContents out;
     try {
-        root = Json::parse(utf8);
-    } catch (const Json::parse_error& e) {
+        out.data = Snapshot::readDataSet(utf8, nullptr, &out.preview.exportedAt);
+    } catch (const SnapshotScanner::Error& e) {
         throw BackupFormatError(std::string("Invalid JSON: ") + e.what());
+    } catch (const RecordReadError& e) {
+        if (e.key() == "snapshot") throw BackupFormatError(std::string("Invalid JSON: ") + e.what());
+        throw BackupFormatError(e.what());
+    } catch (const std::exception& e) {
+        throw BackupFormatError(e.what());
     }
-    if (!root.is_object()) throw BackupFormatError("Backup file must be a JSON object.");
-    BackupPreview p;
-    p.itemCount = countOf(root, "items");
-    p.partyCount = countOf(root, "parties");
-    p.documentCount = countOf(root, "documents");
-    p.paymentCount = countOf(root, "payments");
-    if (countOf(root, "firms") > 0) {
-        const Json& first = root["firms"][0];
-        if (first.is_object()) {
-            const auto name = first.find("name");
-            if (name != first.end() && !name->is_null())
-                p.businessName = name->is_string() ? QString::fromStdString(name->get<std::string>())
-                                                   : QString::fromStdString(name->dump());
-        }
-    }
-    if (const auto at = root.find("exportedAt"); at != root.end() && at->is_string())
-        p.exportedAt = DateTime::parse(QString::fromStdString(at->get<std::string>()));
-    return p;
+    BackupPreview& p = out.preview;
+    p.itemCount = int(out.data.items.size());
+    p.partyCount = int(out.data.parties.size());
+    p.documentCount = int(out.data.documents.size());
+    p.paymentCount = int(out.data.payments.size());
+    // An empty firms list reads as the built-in firm, "My Business", as the preview names it.
+    p.businessName = out.data.firms[0]->name;
+    return out;
+}
+
+BackupPreview BackupFileService::inspectBackupJson(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return readBackup(std::string_view(utf8.constData(), std::size_t(utf8.size()))).preview;
+}
+
+QByteArray BackupFileService::readBackupFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw BackupFormatError(file.errorString().toStdString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw BackupFormatError(file.errorString().toStdString());
+    // A file-encoding mark some editors write, not part of the JSON text.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    return bytes;
 }
 
 QString BackupFileService::savedTimeText(const BackupPreview& preview) {

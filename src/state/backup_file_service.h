@@ -3,7 +3,9 @@
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "state/data_set.h"
 #include "utils/date_time.h"
 
 // What a backup file holds at a glance, shown before it is restored.
@@ -21,6 +23,13 @@ struct BackupFormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A backup read and checked as a whole: what the confirmation shows and the data set that
+// replaces the books once confirmed, decoded once.
+struct BackupContents {
+    BackupPreview preview;
+    DataSet data;
+};
+
 // Where a file was written, or why it could not be.
 struct BackupWrite {
     QString path;
@@ -34,8 +43,15 @@ struct BackupFileService {
     // "Tamberlo-Backup-", the firm part and "-" (left out when empty), the local stamp to the
     // minute, ".json".
     static QString buildBackupFileName(const QString& firmName, const DateTime& now);
-    // Fails with BackupFormatError when the text is not a JSON object or a counted key is not a list.
+    // Reads a whole backup text (UTF-8) as the books would hold it: one JSON object, nested no
+    // deeper than the reader's limit, with nothing after it but white space, every record
+    // readable. Fails with BackupFormatError saying why; nothing is read in part.
+    static BackupContents readBackup(std::string_view utf8);
+    // The preview of `readBackup`; fails as it does.
     static BackupPreview inspectBackupJson(const QString& text);
+    // The bytes of a backup file, a leading byte order mark left out; throws BackupFormatError
+    // when the file cannot be read.
+    static QByteArray readBackupFile(const QString& path);
     // The preview's saved time as shown, or "Unknown date".
     static QString savedTimeText(const BackupPreview& preview);
     static QString restoreConfirmationText(const QString& fileName, const BackupPreview& preview,

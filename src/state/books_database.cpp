@@ -534,7 +534,9 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
             while (!stop.load()) {
                 const std::size_t t = nextTask.fetch_add(1);
                 if (t >= tasks.size()) break;
-                const auto [list, c] = tasks[t];
+                // Plain names, not a structured binding: the lambda below captures them.
+                const std::size_t list = tasks[t].first;
+                const std::size_t c = tasks[t].second;
                 if (!selects[list])
                     selects[list] = std::make_unique<Statement>(
                         db, QStringLiteral("SELECT seq, body FROM %1 WHERE seq BETWEEN ? AND ? ORDER BY seq")

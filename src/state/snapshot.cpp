@@ -2,6 +2,7 @@
 
 #include "state/built_in_records.h"
 #include "state/snapshot_scanner.h"
+#include "utils/json_view.h"
 
 
 namespace {
@@ -58,6 +59,21 @@ void readTable(const Json& snapshot, const char* key, RecordTable<T>& table) {
     table.assign(std::move(rows));
 }
 
+// One list element: the records that run to many thousands read through the reusable parsed
+// view, as the books read them, the others through the general reader.
+template <class T>
+RecordPtr<T> readElement(std::string_view text, const char* key) {
+    if constexpr (requires(const JsonView& v) { T::fromJson(v); }) {
+        thread_local JsonViewDocument document;
+        if (!document.parse(text) || !document.root().is_object()) throw RecordReadError(key, "a list of maps");
+        return std::make_shared<const T>(T::fromJson(document.root()));
+    } else {
+        const auto parsed = JsonIo::parse(text);
+        if (!parsed) throw RecordReadError(key, "a list of maps");
+        return readRecord<T>(*parsed, key);
+    }
+}
+
 template <class T>
 void readTable(std::string_view valueText, const char* key, RecordTable<T>& table,
                std::atomic<std::int64_t>* recordsRead) {
@@ -67,9 +83,7 @@ void readTable(std::string_view valueText, const char* key, RecordTable<T>& tabl
         const auto elements = SnapshotScanner::elements(valueText);
         rows.reserve(elements.size());
         for (const auto element : elements) {
-            const auto parsed = JsonIo::parse(element);
-            if (!parsed) throw RecordReadError(key, "a list of maps");
-            rows.push_back(readRecord<T>(*parsed, key));
+            rows.push_back(readElement<T>(element, key));
             if (recordsRead) recordsRead->fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -123,12 +137,16 @@ DataSet readDataSet(const Json& snapshot) {
     return d;
 }
 
-DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead) {
+DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* recordsRead, std::optional<DateTime>* exportedAt) {
     const auto members = SnapshotScanner::members(snapshotText);
+    std::vector<bool> read(members.size(), false);
     // The last occurrence of a key counts, as with a whole-document parse.
     auto valueOf = [&](const char* key) -> std::optional<std::string_view> {
-        for (auto it = members.rbegin(); it != members.rend(); ++it)
-            if (it->key == key) return it->value;
+        for (std::size_t i = members.size(); i-- > 0;)
+            if (members[i].key == key) {
+                read[i] = true;
+                return members[i].value;
+            }
         return std::nullopt;
     };
     auto parseValue = [](std::string_view text, const char* key) {
@@ -139,14 +157,54 @@ DataSet readDataSet(std::string_view snapshotText, std::atomic<std::int64_t>* re
     DataSet d;
     if (const auto v = valueOf("needsOnboarding")) d.needsOnboarding = readOnboardingFlag(parseValue(*v, "needsOnboarding"));
     if (const auto v = valueOf("settings")) d.settings = readSettings(parseValue(*v, "settings"));
-    // The keys that are written and never read must still be valid JSON.
-    for (const auto& m : members)
-        if (m.value.front() != '[' && m.value.front() != '{') parseValue(m.value, "snapshot");
+    if (const auto v = valueOf("exportedAt")) {
+        const Json at = parseValue(*v, "exportedAt");
+        if (exportedAt && at.is_string()) *exportedAt = DateTime::parse(QString::fromStdString(at.get<std::string>()));
+    }
     forEachList(d, [&](const char* key, auto& table) {
         if (const auto v = valueOf(key)) readTable(*v, key, table, recordsRead);
     });
+    // The scanner only matched the brackets of what is not read; it must still be JSON.
+    JsonViewDocument unread;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!read[i] && !unread.parse(members[i].value)) throw RecordReadError(members[i].key, "JSON");
     fillEmptyLists(d);
     return d;
+}
+
+std::string writeIndentedText(const DataSet& data, const DateTime& exportedAt) {
+    // Each record is dumped on its own and shifted to its depth: texts never hold a raw line break.
+    auto append = [](std::string& out, const std::string& dumped, std::string_view pad) {
+        for (const char c : dumped) {
+            out += c;
+            if (c == '\n') out += pad;
+        }
+    };
+    std::string out;
+    out += "{\n  \"version\": 2,\n  \"needsOnboarding\": ";
+    out += data.needsOnboarding ? "true" : "false";
+    out += ",\n  \"exportedAt\": ";
+    out += JsonIo::dump(Json(JsonIo::str(exportedAt.toIso())));
+    out += ",\n  \"settings\": ";
+    append(out, JsonIo::dump(data.settings.toJson(), 2), "  ");
+    forEachList(data, [&](const char* key, const auto& table) {
+        out += ",\n  \"";
+        out += key;
+        out += "\": [";
+        if (table.empty()) {
+            out += ']';
+            return;
+        }
+        bool first = true;
+        for (const auto& record : table) {
+            out += first ? "\n    " : ",\n    ";
+            first = false;
+            append(out, JsonIo::dump(record->toJson(), 2), "    ");
+        }
+        out += "\n  ]";
+    });
+    out += "\n}";
+    return out;
 }
 
 std::string writeText(const DataSet& data, const DateTime& exportedAt) {

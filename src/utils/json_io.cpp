@@ -279,6 +279,9 @@ bool nestsDeeperThan(std::string_view text, int limit) {
 
 std::optional<Json> parse(std::string_view text) {
     if (nestsDeeperThan(text, kMaxDepth)) return std::nullopt;
+    // The parser takes a NUL byte for the end of the text and skips a leading byte order mark;
+    // neither belongs to JSON text, and the books' reader refuses both.
+    if (text.find('\0') != std::string_view::npos || text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
     Json out = Json::parse(text, nullptr, false);
     if (out.is_discarded()) return std::nullopt;
     return out;

@@ -110,6 +110,7 @@ std::string dump(const Json& j, int indent = -1);
 inline constexpr int kMaxDepth = 512;
 // Whether arrays and objects in `text` nest deeper than `limit` (strings are skipped; the text need not be valid).
 bool nestsDeeperThan(std::string_view text, int limit);
-// Parse; nothing when the text is not JSON or nests deeper than `kMaxDepth`.
+// Parse; nothing when the text is not one JSON value (in well-formed UTF-8, with nothing but white
+// space around it) or nests deeper than `kMaxDepth`. The books' parsed view takes exactly the same texts.
 std::optional<Json> parse(std::string_view text);
 }  // namespace JsonIo

@@ -55,7 +55,74 @@ bool codePointAt(std::string_view s, std::size_t& at, unsigned& cp) {
     }
     return true;
 }
+
+// The length of the well-formed UTF-8 sequence at `at` (RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0: the general reader refuses such text, so this one does too.
+std::size_t utf8SequenceAt(std::string_view s, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    const unsigned b0 = byte(at);
+    auto tail = [&](std::size_t i) { return (byte(i) & 0xC0u) == 0x80u; };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return tail(at + 1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        const unsigned b1 = byte(at + 1);
+        const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
+        return b1 >= lo && b1 <= hi && tail(at + 2) ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        const unsigned b1 = byte(at + 1);
+        const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
+        return b1 >= lo && b1 <= hi && tail(at + 2) && tail(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Whether a number's digits name a value too large for a double (else too small): they are
+// asked only when the conversion found the value out of range, so the order is far from zero.
+bool tooLarge(std::string_view number) {
+    std::size_t p = number.front() == '-' ? 1 : 0;
+    long long order = 0;
+    bool seen = false;
+    long long zerosAfterPoint = 0;
+    for (; p < number.size() && number[p] >= '0' && number[p] <= '9'; ++p) {
+        if (number[p] != '0' || seen) {
+            seen = true;
+            ++order;
+        }
+    }
+    if (p < number.size() && number[p] == '.') {
+        for (++p; p < number.size() && number[p] >= '0' && number[p] <= '9'; ++p) {
+            if (!seen && number[p] == '0') ++zerosAfterPoint;
+            else seen = true;
+        }
+    }
+    if (order == 0) order = -zerosAfterPoint;
+    long long exponent = 0;
+    if (p < number.size() && (number[p] == 'e' || number[p] == 'E')) {
+        ++p;
+        const bool negative = p < number.size() && number[p] == '-';
+        if (p < number.size() && (number[p] == '+' || number[p] == '-')) ++p;
+        for (; p < number.size(); ++p)
+            if (exponent < 1000000000) exponent = exponent * 10 + (number[p] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return order + exponent > 0;
+}
 }  // namespace
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8SequenceAt(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
 
 std::string unescapeJsonText(std::string_view raw) {
     std::string out;
@@ -107,19 +174,22 @@ QString JsonView::key(std::size_t i) const {
 
 const JsonView* JsonView::find(std::string_view key) const {
     if (kind_ != Kind::Object || count_ == 0) return nullptr;
+    // Stored keys never need escapes, but a key written with them is the same key, as with the general reader.
+    const auto matches = [&](const JsonViewDocument::Key& k) {
+        return k.escaped ? unescapeJsonText(k.text) == key : k.text == key;
+    };
     const JsonView* found = nullptr;
-    // The last of equal keys counts, as with the general reader; keys are compared as written
-    // (stored keys never need escapes).
+    // The last of equal keys counts, as with the general reader.
     for (std::uint32_t n = 0; n < count_; ++n) {
         const std::uint32_t i = (hint_ + n) % count_;
         const auto& k = doc_->keys_[first_ + i];
-        if (k.text == key && !k.escaped) {
+        if (matches(k)) {
             found = &doc_->nodes_[doc_->children_[first_ + i]];
             hint_ = (i + 1) % count_;
             // A later duplicate can only sit after it, before the place the scan started.
             for (std::uint32_t m = i + 1; m < count_; ++m) {
                 const auto& later = doc_->keys_[first_ + m];
-                if (later.text == key && !later.escaped) found = &doc_->nodes_[doc_->children_[first_ + m]];
+                if (matches(later)) found = &doc_->nodes_[doc_->children_[first_ + m]];
             }
             return found;
         }
@@ -147,6 +217,12 @@ bool JsonViewDocument::string(std::string_view& out, bool& escaped) {
             return true;
         }
         if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::size_t length = utf8SequenceAt(in_, pos_);
+            if (length == 0) return false;
+            pos_ += length;
+            continue;
+        }
         if (c == '\\') {
             escaped = true;
             if (pos_ + 1 >= in_.size()) return false;
@@ -306,7 +382,13 @@ bool JsonViewDocument::value(int depth) {
         // Reals, and integers too large for 64 bits, as the general reader reads them.
         double d = 0;
         const auto r = std::from_chars(first, last, d);
-        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
+        if (r.ec == std::errc::result_out_of_range) {
+            // As the general reader: a value beyond a double's range is refused, one too small for it is zero.
+            if (tooLarge(std::string_view(first, std::size_t(last - first)))) return false;
+            d = negative ? -0.0 : 0.0;
+        } else if (r.ec != std::errc()) {
+            return false;
+        }
         v.kind_ = JsonView::Kind::Real;
         v.real_ = d;
         return true;

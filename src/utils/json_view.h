@@ -83,5 +83,8 @@ private:
     std::vector<Key> scratchKeys_;
 };
 
+// Whether the text is well-formed UTF-8 (RFC 3629), the rule both JSON readers apply to texts.
+bool isWellFormedUtf8(std::string_view text);
+
 // The text of an escaped JSON string body, unescaped (the escapes were checked when parsing).
 std::string unescapeJsonText(std::string_view raw);

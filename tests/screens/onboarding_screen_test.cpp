@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "combo_popup_check.h"
 #include "screen_test_store.h"
 #include "screens/entry_points.h"
 #include "screens/onboarding/onboarding_screen.h"
+#include "screens/settings/backup_file_actions.h"
+#include "widgets/message_bar.h"
 #include "theme/app_theme.h"
 
 namespace {
@@ -172,3 +179,33 @@ TEST_F(OnboardingTest, BusinessTypePopupShowsEveryEntry) {
 }
 
 }  // namespace
+
+TEST_F(OnboardingTest, ADeeplyNestedBackupIsRefusedByTheOnboardingRestore) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("deep.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string deep = R"({"firms":[{"id":"f","name":)" + std::string(200000, '[') + std::string(200000, ']') + "}]}";
+    file.write(deep.data(), qint64(deep.size()));
+    file.close();
+    const QString firmBefore = store->activeFirm()->name;
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                asked = true;
+                box->close();
+            }
+    });
+    answer.start(10);
+    BackupFileActions::restorePath(screen, *store, file.fileName(), true);
+    QString message;
+    QTest::qWaitFor([&] {
+        for (auto* bar : host->findChildren<MessageBar*>()) message = bar->text();
+        return !message.isEmpty();
+    }, 10000);
+    EXPECT_TRUE(message.startsWith("Restore failed: ")) << message.toStdString();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(store->needsOnboarding());
+    EXPECT_EQ(store->activeFirm()->name, firmBefore);
+}

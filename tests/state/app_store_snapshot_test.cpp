@@ -2,6 +2,11 @@
 
 #include <ostream>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "state/backup_file_service.h"
 #include "state/doubles/store_rig.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
@@ -298,4 +303,104 @@ TEST(StoreUnreadableSnapshot, TheCleanStateKeepsTheThemeItsSettingsHeld) {
         EXPECT_TRUE(rig->needsOnboarding()) << text;
         EXPECT_EQ(rig->settings().themeMode.toStdString(), theme) << text;
     }
+}
+
+TEST(StoreImport, WhenTheBooksDoNotTakeItTheImportSaysSoAndNothingChanges) {
+    StoreRig rig;
+    rig->init();
+    rig->skipOnboarding();
+    const std::string before = rig.saved();
+    const int notes = rig.notifications;
+    rig.books->failWritesWith("disk full");
+    EXPECT_FALSE(rig->importBackupJson(R"({"firms":[{"id":"firm_9","name":"Meera Textiles"}]})"));
+    EXPECT_EQ(rig.notifications, notes);
+    EXPECT_EQ(rig->activeFirm()->id, "firm_1");
+    ASSERT_TRUE(rig->saveError());
+    EXPECT_TRUE(rig->saveError()->contains("disk full"));
+    rig.books->failWritesWith({});
+    EXPECT_EQ(rig.saved(), before);
+    // The next change saves the books as they were, not the refused import.
+    rig->toggleThemeMode();
+    EXPECT_EQ(rig.savedJson()["firms"][0]["id"], "firm_1");
+}
+
+namespace {
+struct ReplaceRig : StoreRig {
+    QTemporaryDir dir;
+    ReplaceRig() : StoreRig(std::string(R"({"needsOnboarding":false,"firms":[{"id":"firm_1","name":"Ravi Stores"}],
+        "parties":[{"id":"p_1","firmId":"firm_1","name":"Asha"}]})")) {
+        store->setSafetyBackupFolder(dir.filePath("backups"));
+        store->init();
+    }
+    std::optional<std::optional<QString>> replace(const std::string& text) {
+        std::optional<std::optional<QString>> result;
+        store->replaceDataSet(BackupFileService::readBackup(text).data, [&](std::optional<QString> failure) { result = failure; });
+        EXPECT_TRUE(store->isReplacing() || result);
+        QTest::qWaitFor([&] { return result.has_value(); }, 10000);
+        return result;
+    }
+};
+const char* kMeera = R"({"firms":[{"id":"firm_9","name":"Meera Textiles"}],"parties":[{"id":"p_9","firmId":"firm_9","name":"Gopal"}]})";
+}  // namespace
+
+TEST(StoreReplace, WritesTheNewBooksOffTheStoreThreadKeepingACopyFirst) {
+    ReplaceRig rig;
+    const int notes = rig.notifications;
+    bool answered = false;
+    rig->replaceDataSet(BackupFileService::readBackup(kMeera).data, [&](std::optional<QString> failure) {
+        EXPECT_FALSE(failure);
+        answered = true;
+    });
+    // The answer comes through the event loop, once the worker is done.
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(rig->isReplacing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_FALSE(rig->isReplacing());
+    EXPECT_EQ(rig->activeFirm()->name, "Meera Textiles");
+    EXPECT_EQ(rig.savedJson()["parties"][0]["name"], "Gopal");
+    EXPECT_EQ(rig.notifications, notes + 1);
+    ASSERT_TRUE(rig->lastSafetyBackup());
+    QFile kept(*rig->lastSafetyBackup());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Asha"));
+}
+
+TEST(StoreReplace, ASaveAskedForMeanwhileWaitsAndBelongsToTheReplacedBooks) {
+    ReplaceRig rig;
+    bool answered = false;
+    rig->replaceDataSet(BackupFileService::readBackup(kMeera).data, [&](std::optional<QString>) { answered = true; });
+    Party p = *rig->parties()[0];
+    p.name = "Changed meanwhile";
+    rig->saveParty(p);  // waits for the restore instead of writing beside it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_EQ(rig->data().parties.size(), 1u);
+    EXPECT_EQ(rig->data().parties[0]->name, "Gopal");
+    EXPECT_EQ(rig.savedJson()["parties"][0]["name"], "Gopal");
+}
+
+TEST(StoreReplace, BooksThatDoNotTakeItLeaveEverythingAsItWas) {
+    ReplaceRig rig;
+    const std::string before = rig.saved();
+    const int notes = rig.notifications;
+    rig.books->failWritesWith("disk full");
+    const auto result = rig.replace(kMeera);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(*result);
+    EXPECT_EQ(**result, "Could not save your data: disk full");
+    EXPECT_EQ(rig.notifications, notes);
+    EXPECT_EQ(rig->activeFirm()->name, "Ravi Stores");
+    rig.books->failWritesWith({});
+    EXPECT_EQ(rig.saved(), before);
+}
+
+TEST(StoreReplace, NothingLocalToLoseKeepsNoCopy) {
+    StoreRig rig;
+    QTemporaryDir dir;
+    rig->setSafetyBackupFolder(dir.filePath("backups"));
+    rig->init();
+    bool answered = false;
+    rig->replaceDataSet(BackupFileService::readBackup(kMeera).data, [&](std::optional<QString>) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_FALSE(rig->lastSafetyBackup());
+    EXPECT_EQ(rig->activeFirm()->name, "Meera Textiles");
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "state/backup_file_service.h"
+#include "state/snapshot.h"
+#include "utils/json_io.h"
 #include "utils/app_formatters.h"
 
 namespace {
@@ -125,4 +127,68 @@ TEST(BackupPreview, RefusesWhatIsNotABackupObject) {
             }
         }
     }
+}
+
+namespace {
+// A firm name nested 200,000 lists deep: about 400 KB that a recursive reader cannot survive.
+std::string deeplyNested() {
+    return R"({"firms":[{"id":"f","name":)" + std::string(200000, '[') + std::string(200000, ']') + "}]}";
+}
+}  // namespace
+
+TEST(BackupRead, ADeeplyNestedTextIsRefusedNotFollowed) {
+    try {
+        (void)BackupFileService::readBackup(deeplyNested());
+        ADD_FAILURE() << "read";
+    } catch (const BackupFormatError& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_THROW((void)BackupFileService::inspectBackupJson(QString::fromStdString(deeplyNested())), BackupFormatError);
+}
+
+TEST(BackupRead, TheWholeFileIsCheckedBeforeAnythingIsShown) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"wrong_typed_field", R"({"firms":[{"id":"f","name":"A"}],"parties":[{"id":7}]})"},
+        {"record_not_a_map", R"({"documents":[1]})"},
+        {"invalid_utf8", "{\"firms\":[{\"name\":\"R\xE0vi\"}]}"},
+        {"junk_after_a_nul", std::string("{\"firms\":[]}\0junk", 17)},
+        {"text_after", R"({"firms":[]} {})"},
+        {"bad_unread_member", R"({"firms":[],"later":[1 2]})"},
+        {"settings_not_a_map", R"({"settings":[]})"},
+    };
+    for (const auto& c : refused) EXPECT_THROW((void)BackupFileService::readBackup(c.text), BackupFormatError) << c.name;
+    const BackupContents read = BackupFileService::readBackup(
+        " \n{\"firms\":[{\"id\":\"f\",\"name\":\"Ravi\"}],\"parties\":[{\"id\":\"p\",\"firmId\":\"f\",\"name\":\"Asha\"}],"
+        "\"exportedAt\":\"2026-12-18T14:05:00.000\"}\r\n");
+    EXPECT_EQ(read.preview.businessName, "Ravi");
+    EXPECT_EQ(read.preview.partyCount, 1);
+    EXPECT_TRUE(read.preview.exportedAt);
+    ASSERT_EQ(read.data.parties.size(), 1u);
+    EXPECT_EQ(read.data.parties[0]->name, "Asha");
+}
+
+TEST(BackupRead, AFileMayStartWithAByteOrderMark) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("b.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF{\"firms\":[{\"name\":\"Ravi\"}]}");
+    f.close();
+    const QByteArray bytes = BackupFileService::readBackupFile(f.fileName());
+    EXPECT_EQ(BackupFileService::readBackup(std::string_view(bytes.constData(), std::size_t(bytes.size()))).preview.businessName,
+              "Ravi");
+    EXPECT_THROW((void)BackupFileService::readBackupFile(dir.filePath("missing.json")), BackupFormatError);
+}
+
+TEST(BackupWriteText, TheIndentedTextIsTheBackupFileForm) {
+    const BackupContents read = BackupFileService::readBackup(
+        R"({"settings":{"themeMode":"dark"},"firms":[{"id":"f","name":"Ravi \"&\" Sons\nline"}],)"
+        R"("parties":[{"id":"p","firmId":"f","customFields":{"a":"b"}},{"id":"q"}],"documents":[{"id":"d","items":[{"id":"l"}]}]})");
+    const DateTime at = DateTime::local(2026, 12, 18, 14, 5);
+    EXPECT_EQ(Snapshot::writeIndentedText(read.data, at), JsonIo::dump(Snapshot::toJson(read.data, at), 2));
+    const DataSet empty;
+    EXPECT_EQ(Snapshot::writeIndentedText(empty, at), JsonIo::dump(Snapshot::toJson(empty, at), 2));
 }

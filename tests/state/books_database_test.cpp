@@ -238,20 +238,25 @@ TEST(BooksImport, AnImportThatFailsLeavesTheBooksUnchanged) {
     EXPECT_FALSE(rig->importBackupJson(R"({"firms":[{"id":"a"}],"parties":[{"id":7}]})"));
     EXPECT_EQ(rig.transactions(), transactions);
 
-    // A transaction that fails part-way: rolled back, reported, the books as they were.
+    // A transaction that fails part-way: rolled back, reported as a failed import, and the data
+    // set stays as the books hold it.
     rig.books->failWritesWith("disk full");
-    EXPECT_TRUE(rig->importBackupJson(QString::fromUtf8(kFullSnapshot)));
+    EXPECT_FALSE(rig->importBackupJson(QString::fromUtf8(kFullSnapshot)));
     ASSERT_TRUE(rig->saveError());
     EXPECT_TRUE(rig->saveError()->contains("disk full"));
     EXPECT_EQ(rig.saved(), before);
-    EXPECT_EQ(rig->activeFirm()->name, "Asha Traders");  // kept in memory
+    EXPECT_EQ(rig->activeFirm()->name, "My Business");
 
-    // The next save that succeeds carries the whole import.
+    // The next save that succeeds writes the books as they were, without the refused import;
+    // the import tried again then goes in whole.
     rig.books->failWritesWith({});
     rig->setNavIndex(1);
     rig->toggleThemeMode();
     EXPECT_FALSE(rig->saveError());
     EXPECT_EQ(rig.saved(), canonical(rig->data()));
+    EXPECT_EQ(Json::parse(rig.saved())["documents"].size(), 0u);
+    EXPECT_TRUE(rig->importBackupJson(QString::fromUtf8(kFullSnapshot)));
+    EXPECT_EQ(rig->activeFirm()->name, "Asha Traders");
     EXPECT_EQ(Json::parse(rig.saved())["documents"].size(), 1u);
 }
 

@@ -44,8 +44,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"too_deep", std::string(600, '[') + std::string(600, ']')},
                       TextCase{"deepest_allowed", std::string(512, '[') + std::string(512, ']')},
                       TextCase{"one_too_deep", std::string(513, '[') + std::string(513, ']')},
-                      TextCase{"deep", std::string(300, '[') + std::string(300, ']')}),
+                      TextCase{"deep", std::string(300, '[') + std::string(300, ']')},
+                      // Both refuse text that is not well-formed UTF-8 and anything after the value.
+                      TextCase{"utf8_ok", "[\"\xE0\xA4\x95\xF0\x9F\x98\x80\"]"},
+                      TextCase{"utf8_stray_continuation", "[\"a\x80\"]"},
+                      TextCase{"utf8_cut_short", "[\"\xE0\xA4\"]"},
+                      TextCase{"utf8_overlong", "[\"\xC0\xAF\"]"},
+                      TextCase{"utf8_surrogate", "[\"\xED\xA0\x80\"]"},
+                      TextCase{"utf8_beyond_last", "[\"\xF4\x90\x80\x80\"]"},
+                      TextCase{"utf8_in_key", "{\"n\xFFme\":1}"},
+                      TextCase{"nul_after", std::string("{\"a\":1}\0junk", 13)},
+                      TextCase{"nul_alone_after", std::string("[1]\0", 4)},
+                      TextCase{"byte_order_mark", "\xEF\xBB\xBF{}"},
+                      TextCase{"beyond_double", "[1e400]"}, TextCase{"beyond_double_negative", "[-1.5e309]"},
+                      TextCase{"below_double", "[1e-400]"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonView, ReadsWhatTheGeneralReaderReadsFromOddButValidText) {
+    // A key written with escapes is the same key; a number too small for a double is zero, with its sign.
+    const std::string text = R"({"n\u0061me":"Asha","tiny":-1e-400,"small":1e-400,"name":"Bala","n\u0061me":"Gopal"})";
+    JsonViewDocument view;
+    ASSERT_TRUE(view.parse(text));
+    const auto general = JsonIo::parse(text);
+    ASSERT_TRUE(general);
+    ASSERT_TRUE(view.root().find("name"));
+    EXPECT_EQ(view.root().find("name")->text().toStdString(), (*general)["name"].get<std::string>());
+    EXPECT_EQ(JsonIo::dump(Json(view.root().find("tiny")->real())), JsonIo::dump((*general)["tiny"]));
+    EXPECT_EQ(JsonIo::dump(Json(view.root().find("tiny")->real())), "-0.0");
+    EXPECT_EQ(JsonIo::dump(Json(view.root().find("small")->real())), "0.0");
+}
 
 TEST(JsonView, ReadsTextsNumbersAndKeysAsTheGeneralReader) {
     JsonViewDocument doc;
@@ -121,6 +148,8 @@ TEST(JsonViewRecords, EveryViewReaderMatchesTheGeneralOne) {
     expectSameRecord<InventoryItem>(R"({"id":"it","onlinePrice":"free"})");
     expectSameRecord<Party>(R"({"id":"p","name":"Ravi","customFields":{"Route":"North","Day":"Mon"},"loyaltyPoints":12,"createdAt":"2026-01-01T00:00:00.000"})");
     expectSameRecord<Party>(R"({"id":"p","customFields":{"Route":1}})");
+    // A key written with escapes is read by both (damaged UTF-8 is refused by both, see the texts above).
+    expectSameRecord<Party>(R"({"id":"p","n\u0061me":"Ravi"})");
     expectSameRecord<StockAdjustment>(R"({"id":"sa","itemId":"it","type":"transfer","qty":2,"date":"2026-02-01T09:00:00.000"})");
     expectSameRecord<OnlineOrder>(R"({"id":"oo","customerName":"Meena","items":[{"id":"l","qty":1}],"grandTotal":99.5})");
     expectSameRecord<ChequeRecord>(R"({"id":"c","direction":"issued","dueDate":"2026-05-01T00:00:00.000","amount":10})");

@@ -1,45 +1,77 @@
 #include "screens/settings/backup_file_actions.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
+#include <QMetaObject>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QStringDecoder>
-#include <stdexcept>
+#include <QThreadPool>
 
 #include "platform/host_services.h"
-#include "screens/settings/backup_restore_flow.h"
+#include "state/access_rules.h"
 #include "state/app_store.h"
+#include "state/snapshot.h"
 #include "utils/clock.h"
-#include "utils/json_io.h"
 #include "widgets/message_bar.h"
 
 namespace BackupFileActions {
 namespace {
 QByteArray backupText(const AppStore& store) {
-    const std::string text = JsonIo::dump(store.toBackupJson(), 2);
+    // Written record by record: a large data set never exists as a whole document tree.
+    std::string text = Snapshot::writeIndentedText(store.data(), AppClock::now().toLocal());
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 void tell(const QPointer<QWidget>& screen, const QString& text) {
     if (screen && screen->isVisible()) MessageBar::showTransient(screen, text);
 }
+
+bool mayRestore(const AppStore& store, bool isFreshOnboarding) {
+    return isFreshOnboarding || mayTake(store, GuardedAction::RestoreData);
+}
 }  // namespace
 
-PickedFile readBackupFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decode(bytes);
-    if (decode.hasError()) throw std::runtime_error("The file is not UTF-8 text.");
-    return {QFileInfo(path).fileName(), text};
+QString notAllowedText() { return QStringLiteral("Only a member allowed to manage settings can restore or clear data."); }
+
+Busy::Busy(QWidget* screen, const QString& step) : screen_(screen) {
+    if (!screen) return;
+    screen->setEnabled(false);
+    auto* indicator = new QProgressDialog(step, QString(), 0, 0, screen->window());
+    indicator->setObjectName(QStringLiteral("restoreBusy"));
+    indicator->setWindowTitle(QStringLiteral("Please wait"));
+    indicator->setWindowModality(Qt::WindowModal);
+    indicator->setMinimumDuration(0);
+    indicator->setAutoClose(false);
+    indicator->setAutoReset(false);
+    indicator->setMinimumWidth(360);
+    indicator->show();
+    indicator_ = indicator;
+}
+
+Busy::~Busy() {
+    if (indicator_) {
+        indicator_->hide();
+        indicator_->deleteLater();
+    }
+    if (screen_) screen_->setEnabled(true);
+}
+
+void inBackground(QWidget* screen, std::function<BackupRestoreFlow::Prepared()> work,
+                  std::function<void(const BackupRestoreFlow::Prepared&)> then) {
+    QPointer<QWidget> guard(screen);
+    QThreadPool::globalInstance()->start([guard, screen, work = std::move(work), then = std::move(then)] {
+        auto result = std::make_shared<BackupRestoreFlow::Prepared>(work());
+        // Delivered to the screen: dropped with it when it is gone by then.
+        if (guard) QMetaObject::invokeMethod(screen, [guard, result, then] {
+                if (guard) then(*result);
+            }, Qt::QueuedConnection);
+    });
 }
 
 void downloadBackup(QWidget* screen, AppStore& store) {
     QPointer<QWidget> guard(screen);
+    if (!mayTake(store, GuardedAction::ExportData)) return;
     const QByteArray text = backupText(store);
     const QString name = BackupFileService::buildBackupFileName(store.activeFirm()->name, AppClock::now());
     const QString path = QFileDialog::getSaveFileName(screen, QStringLiteral("Save Tamberlo Backup File"), name,
@@ -52,6 +84,7 @@ void downloadBackup(QWidget* screen, AppStore& store) {
 
 void shareBackup(QWidget* screen, AppStore& store, HostServices& host) {
     QPointer<QWidget> guard(screen);
+    if (!mayTake(store, GuardedAction::ExportData)) return;
     const QString name = BackupFileService::buildBackupFileName(store.activeFirm()->name, AppClock::now());
     QString firm = store.activeFirm()->name.trimmed();
     if (firm.isEmpty()) firm = QStringLiteral("Tamberlo");
@@ -61,12 +94,12 @@ void shareBackup(QWidget* screen, AppStore& store, HostServices& host) {
     if (!problem.isEmpty()) tell(guard, QStringLiteral("Could not share backup file: ") + problem);
 }
 
-void restorePicked(QWidget* screen, AppStore& store, const PickedFile& file, bool isFreshOnboarding) {
+void confirmAndRestore(QWidget* screen, AppStore& store, const QString& fileName, const BackupRestoreFlow::Prepared& prepared,
+                       bool isFreshOnboarding, bool pasted) {
     QPointer<QWidget> guard(screen);
-    const BackupRestoreFlow::Prepared prepared = BackupRestoreFlow::prepare(file.rawJson);
-    if (!prepared.preview) return tell(guard, prepared.failure);
+    if (!prepared.contents) return tell(guard, prepared.failure);
     QMessageBox ask(QMessageBox::Question, QStringLiteral("Restore Backup File?"),
-                    BackupFileService::restoreConfirmationText(file.fileName, *prepared.preview, isFreshOnboarding,
+                    BackupFileService::restoreConfirmationText(fileName, prepared.contents->preview, isFreshOnboarding,
                                                                store.isSupabaseSignedIn()),
                     QMessageBox::NoButton, screen);
     ask.setObjectName(QStringLiteral("restoreConfirmation"));
@@ -76,22 +109,36 @@ void restorePicked(QWidget* screen, AppStore& store, const PickedFile& file, boo
     yes->setObjectName(QStringLiteral("restoreNowButton"));
     ask.exec();
     if (ask.clickedButton() != yes || !guard) return;
-    const QString message = BackupRestoreFlow::restore(store, *prepared.preview, file.rawJson);
-    tell(guard, message);
+    // The active member may have changed while the question was open.
+    if (!mayRestore(store, isFreshOnboarding)) return tell(guard, notAllowedText());
+    auto busy = std::make_shared<Busy>(screen, QStringLiteral("Restoring your books…"));
+    auto finished = [guard, busy](const QString& message) mutable {
+        busy.reset();
+        tell(guard, message);
+    };
+    if (pasted) BackupRestoreFlow::paste(store, prepared.contents, finished);
+    else BackupRestoreFlow::restore(store, prepared.contents, finished);
+}
+
+void restorePath(QWidget* screen, AppStore& store, const QString& path, bool isFreshOnboarding) {
+    auto busy = std::make_shared<Busy>(screen, QStringLiteral("Reading the backup file…"));
+    const QString fileName = QFileInfo(path).fileName();
+    AppStore* s = &store;
+    inBackground(
+        screen, [path] { return BackupRestoreFlow::prepareFile(path); },
+        [screen, s, fileName, isFreshOnboarding, busy](const BackupRestoreFlow::Prepared& prepared) mutable {
+            busy.reset();
+            confirmAndRestore(screen, *s, fileName, prepared, isFreshOnboarding, false);
+        });
 }
 
 void restoreFromFile(QWidget* screen, AppStore& store, bool isFreshOnboarding) {
     QPointer<QWidget> guard(screen);
+    if (!mayRestore(store, isFreshOnboarding)) return tell(guard, notAllowedText());
     const QString path = QFileDialog::getOpenFileName(screen, QStringLiteral("Select Tamberlo Backup (.json)"), QString(),
                                                       QStringLiteral("JSON (*.json)"));
     if (path.isEmpty() || !guard) return;
-    PickedFile file;
-    try {
-        file = readBackupFile(path);
-    } catch (const std::exception& e) {
-        return tell(guard, QStringLiteral("Restore failed: ") + QString::fromUtf8(e.what()));
-    }
-    restorePicked(screen, store, file, isFreshOnboarding);
+    restorePath(screen, store, path, isFreshOnboarding);
 }
 
 }  // namespace BackupFileActions

@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "state/app_store.h"
-#include "utils/json_io.h"
 
 namespace BackupRestoreFlow {
 namespace {
@@ -12,43 +11,66 @@ QString keptFailed(const BackupWrite& kept) {
            QStringLiteral("). Nothing was changed.");
 }
 
-bool isJsonObject(const QString& text) {
+Prepared read(std::string_view utf8, const QString& failurePrefix, bool withReason) {
     try {
-        return Json::parse(text.toStdString()).is_object();
-    } catch (const std::exception&) {
-        return false;
+        return {std::make_shared<BackupContents>(BackupFileService::readBackup(utf8)), {}};
+    } catch (const std::exception& e) {
+        return {nullptr, withReason ? failurePrefix + QString::fromUtf8(e.what()) : failurePrefix};
     }
 }
 }  // namespace
 
+Prepared prepare(std::string_view utf8) { return read(utf8, QStringLiteral("Restore failed: "), true); }
+
 Prepared prepare(const QString& rawJson) {
-    try {
-        return {BackupFileService::inspectBackupJson(rawJson), {}};
-    } catch (const std::exception& e) {
-        return {std::nullopt, QStringLiteral("Restore failed: ") + QString::fromUtf8(e.what())};
-    }
+    const QByteArray utf8 = rawJson.toUtf8();
+    return prepare(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
+
+Prepared prepareFile(const QString& path) {
+    QByteArray bytes;
+    try {
+        bytes = BackupFileService::readBackupFile(path);
+    } catch (const std::exception& e) {
+        return {nullptr, QStringLiteral("Restore failed: ") + QString::fromUtf8(e.what())};
+    }
+    return prepare(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+Prepared preparePaste(const QString& text) {
+    const QByteArray utf8 = text.trimmed().toUtf8();
+    return read(std::string_view(utf8.constData(), std::size_t(utf8.size())), QStringLiteral("Invalid JSON backup format."),
+                false);
+}
+
+QString pastedName() { return QStringLiteral("Pasted JSON"); }
 
 QString keptNote(const AppStore& store) {
     if (!store.lastSafetyBackup()) return {};
     return QStringLiteral("\nThe previous data was kept as ") + QDir::toNativeSeparators(*store.lastSafetyBackup());
 }
 
-QString restore(AppStore& store, const BackupPreview& preview, const QString& rawJson) {
-    if (const BackupWrite kept = store.keepLocalBackup(); !kept.ok()) return QStringLiteral("Restore failed: ") + keptFailed(kept);
-    if (!store.importBackupJson(rawJson)) return QStringLiteral("Invalid backup file format.");
-    const bool signedIn = store.isSupabaseSignedIn();
-    if (signedIn) store.pushAllToSupabase(true);
-    return BackupFileService::restoredMessage(preview, signedIn) + keptNote(store);
+void restore(AppStore& store, std::shared_ptr<BackupContents> contents, std::function<void(const QString&)> done) {
+    const BackupPreview preview = contents->preview;
+    const std::optional<QString> keptBefore = store.lastSafetyBackup();
+    AppStore* s = &store;
+    store.replaceDataSet(std::move(contents->data), [s, preview, keptBefore, done](std::optional<QString> failure) {
+        if (failure) return done(QStringLiteral("Restore failed: ") + *failure);
+        const bool signedIn = s->isSupabaseSignedIn();
+        if (signedIn) s->pushAllToSupabase(true);
+        done(BackupFileService::restoredMessage(preview, signedIn) +
+             (s->lastSafetyBackup() != keptBefore ? keptNote(*s) : QString()));
+    });
 }
 
-QString paste(AppStore& store, const QString& text) {
-    const QString trimmed = text.trimmed();
-    // Only a text that could replace the data set costs a kept copy.
-    if (!isJsonObject(trimmed)) return QStringLiteral("Invalid JSON backup format.");
-    if (const BackupWrite kept = store.keepLocalBackup(); !kept.ok()) return keptFailed(kept);
-    if (!store.importBackupJson(trimmed)) return QStringLiteral("Invalid JSON backup format.");
-    return QStringLiteral("Backup restored successfully!") + keptNote(store);
+void paste(AppStore& store, std::shared_ptr<BackupContents> contents, std::function<void(const QString&)> done) {
+    const std::optional<QString> keptBefore = store.lastSafetyBackup();
+    AppStore* s = &store;
+    store.replaceDataSet(std::move(contents->data), [s, keptBefore, done](std::optional<QString> failure) {
+        if (failure) return done(*failure);
+        done(QStringLiteral("Backup restored successfully!") +
+             (s->lastSafetyBackup() != keptBefore ? keptNote(*s) : QString()));
+    });
 }
 
 QString clearAll(AppStore& store) {

@@ -5,8 +5,11 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,10 +21,13 @@
 #include "screens/settings/auth_dialog.h"
 #include "screens/settings/backup_file_actions.h"
 #include "screens/settings/backup_restore_flow.h"
+#include "state/access_rules.h"
 #include "state/app_store.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "state/snapshot.h"
 #include "utils/app_formatters.h"
+#include "utils/clock.h"
 #include "utils/json_io.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
@@ -96,6 +102,7 @@ SupabaseSyncCard::SupabaseSyncCard(AppStore& appStore, QWidget* parent) : QWidge
         });
     });
     connect(restore_, &QPushButton::clicked, this, [this, self] {
+        if (!mayTake(appStore_, GuardedAction::RestoreFromCloud)) return tell(self, BackupFileActions::notAllowedText());
         const std::optional<QString> keptBefore = appStore_.lastSafetyBackup();
         appStore_.pullAllFromSupabase(false, [this, self, keptBefore](SyncResult<bool> pulled) {
             if (!self) return;
@@ -143,12 +150,15 @@ void SupabaseSyncCard::refresh() {
     error_->setVisible(error.has_value() && !error->isEmpty());
     signIn_->setVisible(!signedIn);
     signUp_->setVisible(!signedIn);
-    for (auto* b : {push_, restore_, slug_, signOut_, delete_}) b->setVisible(signedIn);
+    for (auto* b : {push_, slug_, signOut_}) b->setVisible(signedIn);
+    restore_->setVisible(signedIn && mayTake(appStore_, GuardedAction::RestoreFromCloud));
+    delete_->setVisible(signedIn && mayTake(appStore_, GuardedAction::DeleteAccount));
     for (auto* b : {signIn_, signUp_, push_, restore_, signOut_, delete_}) b->setEnabled(!busy);
     if (signedIn) slug_->setText(QStringLiteral("Copy Slug: ") + appStore_.syncService().storeSlugFor(*appStore_.activeFirm()));
 }
 
 void SupabaseSyncCard::confirmDeleteAccount() {
+    if (!mayTake(appStore_, GuardedAction::DeleteAccount)) return tell(this, BackupFileActions::notAllowedText());
     const QString email = appStore_.syncService().currentEmail();
     QDialog ask(this);
     ask.setObjectName(QStringLiteral("deleteAccountDialog"));
@@ -184,6 +194,7 @@ void SupabaseSyncCard::confirmDeleteAccount() {
     connect(confirm, &QPushButton::clicked, &ask, &QDialog::accept);
     if (ask.exec() != QDialog::Accepted) return;
     QPointer<QWidget> self(this);
+    if (!mayTake(appStore_, GuardedAction::DeleteAccount)) return tell(self, BackupFileActions::notAllowedText());
     appStore_.deleteSupabaseAccount([self](std::optional<SyncError> error) {
         tell(self, error ? QStringLiteral("Account deletion failed: ") + error->printed()
                          : QStringLiteral("Account and all cloud data permanently deleted."));
@@ -215,31 +226,90 @@ SyncBackupTab::SyncBackupTab(AppStore& store, QWidget* parent) : QWidget(parent)
                                                             "Email, Telegram, or any app"),
                                              nullptr, files));
     auto* buttons = new FlowLayout(8, 8);
-    auto* download = button(QStringLiteral("Download Backup (.json)"), "downloadBackupButton", "filled", files);
-    auto* share = button(QStringLiteral("Share (WhatsApp / Any)"), "shareBackupButton", "outlined", files);
-    auto* restore = button(QStringLiteral("Restore Backup File"), "restoreFileButton", "outlined", files);
-    auto* copy = button(QStringLiteral("Copy JSON"), "copyJsonButton", "outlined", files);
-    auto* paste = button(QStringLiteral("Paste JSON"), "pasteJsonButton", "outlined", files);
-    auto* clear = button(QStringLiteral("Clear All Data && Start Fresh"), "clearAllButton", "outlined", files);
-    clear->setProperty("tone", "error");
-    for (auto* b : {download, share, restore, copy, paste, clear}) buttons->addWidget(b);
+    download_ = button(QStringLiteral("Download Backup (.json)"), "downloadBackupButton", "filled", files);
+    share_ = button(QStringLiteral("Share (WhatsApp / Any)"), "shareBackupButton", "outlined", files);
+    restore_ = button(QStringLiteral("Restore Backup File"), "restoreFileButton", "outlined", files);
+    copy_ = button(QStringLiteral("Copy JSON"), "copyJsonButton", "outlined", files);
+    paste_ = button(QStringLiteral("Paste JSON"), "pasteJsonButton", "outlined", files);
+    clear_ = button(QStringLiteral("Clear All Data && Start Fresh"), "clearAllButton", "outlined", files);
+    clear_->setProperty("tone", "error");
+    for (auto* b : {download_, share_, restore_, copy_, paste_, clear_}) buttons->addWidget(b);
     filesColumn->addLayout(buttons);
     column->addWidget(new PremiumCard(files));
     column->addStretch(1);
 
-    connect(download, &QPushButton::clicked, this, [this] { BackupFileActions::downloadBackup(this, store_); });
-    connect(share, &QPushButton::clicked, this,
+    // Each action checks the member's right again when it is taken: the buttons only follow it.
+    connect(download_, &QPushButton::clicked, this, [this] { BackupFileActions::downloadBackup(this, store_); });
+    connect(share_, &QPushButton::clicked, this,
             [this] { BackupFileActions::shareBackup(this, store_, EntryPoints::hostServices()); });
-    connect(restore, &QPushButton::clicked, this, [this] { EntryPoints::restoreBackupFromFile(this, store_, false); });
-    connect(copy, &QPushButton::clicked, this, [this] {
-        QApplication::clipboard()->setText(QString::fromStdString(JsonIo::dump(store_.toBackupJson(), 2)));
+    connect(restore_, &QPushButton::clicked, this, [this] {
+        if (!mayTake(store_, GuardedAction::RestoreData)) return tell(this, BackupFileActions::notAllowedText());
+        EntryPoints::restoreBackupFromFile(this, store_, false);
+    });
+    connect(copy_, &QPushButton::clicked, this, [this] {
+        if (!mayTake(store_, GuardedAction::ExportData)) return;
+        const std::string text = Snapshot::writeIndentedText(store_.data(), AppClock::now().toLocal());
+        QApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
         MessageBar::showTransient(this, QStringLiteral("Complete JSON backup copied to clipboard!"));
     });
-    connect(paste, &QPushButton::clicked, this, &SyncBackupTab::openImportBackupDialog);
-    connect(clear, &QPushButton::clicked, this, &SyncBackupTab::confirmClearAll);
+    connect(paste_, &QPushButton::clicked, this, &SyncBackupTab::openImportBackupDialog);
+    connect(clear_, &QPushButton::clicked, this, &SyncBackupTab::confirmClearAll);
+    connect(&store_, &AppStore::changed, this, &SyncBackupTab::refresh);
+    refresh();
+}
+
+void SyncBackupTab::refresh() {
+    const bool exporting = mayTake(store_, GuardedAction::ExportData);
+    for (auto* b : {download_, share_, copy_}) b->setVisible(exporting);
+    for (auto* b : {restore_, paste_}) b->setVisible(mayTake(store_, GuardedAction::RestoreData));
+    clear_->setVisible(mayTake(store_, GuardedAction::ClearData));
+}
+
+PasteBox::PasteBox(QWidget* parent) : QPlainTextEdit(parent) {
+    // Even a typed or short pasted text never lays out as one endless line.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+QString PasteBox::wholeText() const { return kept_.isEmpty() ? toPlainText() : kept_; }
+
+void PasteBox::takePaste(const QString& text) {
+    if (text.size() < keptAsideFrom) {
+        kept_.clear();
+        insertPlainText(text);
+        return;
+    }
+    kept_ = text;
+    setPlainText(text.left(2000) + QStringLiteral("\n…\n\n") +
+                 QStringLiteral("(%1 characters pasted; the whole text is kept for the restore)")
+                     .arg(QLocale(QLocale::English, QLocale::India).toString(text.size())));
+}
+
+void PasteBox::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    const QString text = source->text();
+    // What is already there and a new large paste do not mix: the large one stands alone.
+    if (text.size() >= keptAsideFrom) return takePaste(text);
+    if (!kept_.isEmpty()) {
+        kept_.clear();
+        clear();
+    }
+    insertPlainText(text);
+}
+
+void PasteBox::keyPressEvent(QKeyEvent* event) {
+    const bool pasting = event->matches(QKeySequence::Paste);
+    const bool editing = !event->text().isEmpty() || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (!kept_.isEmpty() && editing && !pasting && !event->matches(QKeySequence::Copy)) {
+        // The shown beginning is not the text: editing it starts afresh.
+        kept_.clear();
+        clear();
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void SyncBackupTab::openImportBackupDialog() {
+    if (!mayTake(store_, GuardedAction::RestoreData)) return tell(this, BackupFileActions::notAllowedText());
     auto* dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("pasteJsonDialog"));
@@ -248,7 +318,7 @@ void SyncBackupTab::openImportBackupDialog() {
     auto* heading = new QLabel(QStringLiteral("Restore JSON Backup"), dialog);
     heading->setFont(AppTheme::font(16, 800));
     column->addWidget(heading);
-    auto* field = new QPlainTextEdit(dialog);
+    auto* field = new PasteBox(dialog);
     field->setObjectName(QStringLiteral("pasteField"));
     field->setPlaceholderText(QStringLiteral("Paste exported Tamberlo JSON backup here..."));
     field->setMinimumHeight(field->fontMetrics().lineSpacing() * 8 + 12);
@@ -261,17 +331,24 @@ void SyncBackupTab::openImportBackupDialog() {
     actions->addWidget(ok);
     column->addLayout(actions);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QPointer<QWidget> self(this);
-    connect(ok, &QPushButton::clicked, dialog, [this, self, dialog, field, ok] {
+    connect(ok, &QPushButton::clicked, dialog, [this, dialog, field, ok] {
         ok->setEnabled(false);
-        const QString message = BackupRestoreFlow::paste(store_, field->toPlainText());
-        dialog->accept();
-        tell(self, message);
+        const QString text = field->wholeText();
+        auto busy = std::make_shared<BackupFileActions::Busy>(dialog, QStringLiteral("Reading the pasted backup…"));
+        BackupFileActions::inBackground(
+            dialog, [text] { return BackupRestoreFlow::preparePaste(text); },
+            [this, dialog, busy](const BackupRestoreFlow::Prepared& prepared) mutable {
+                busy.reset();
+                dialog->accept();
+                // The same preview and question as a file restore, before anything is replaced.
+                BackupFileActions::confirmAndRestore(this, store_, BackupRestoreFlow::pastedName(), prepared, false, true);
+            });
     });
     dialog->open();
 }
 
 void SyncBackupTab::confirmClearAll() {
+    if (!mayTake(store_, GuardedAction::ClearData)) return tell(this, BackupFileActions::notAllowedText());
     QMessageBox ask(QMessageBox::Warning, QStringLiteral("Clear All Business Data?"),
                     QStringLiteral("This erases all items, parties, invoices, payments & bank accounts so you can start "
                                    "completely fresh."),
@@ -283,6 +360,7 @@ void SyncBackupTab::confirmClearAll() {
     ask.exec();
     if (ask.clickedButton() != yes) return;
     QPointer<QWidget> self(this);
+    if (!mayTake(store_, GuardedAction::ClearData)) return tell(self, BackupFileActions::notAllowedText());
     const QString problem = BackupRestoreFlow::clearAll(store_);
     if (!problem.isEmpty()) tell(self, problem);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPlainTextEdit>
 #include <QWidget>
 
 class AppStore;
@@ -33,6 +34,28 @@ private:
     QPushButton* delete_ = nullptr;
 };
 
+// The paste box: a backup pasted whole can be megabytes on one line, which a text edit lays out
+// for a minute. A large paste is kept aside whole and the box shows its beginning and its size;
+// typing afterwards starts the box afresh.
+class PasteBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // Pastes longer than this are kept aside.
+    static constexpr qsizetype keptAsideFrom = 20000;
+    explicit PasteBox(QWidget* parent = nullptr);
+    // What was pasted or typed, whole.
+    QString wholeText() const;
+    bool holdsKeptText() const { return !kept_.isEmpty(); }
+    void takePaste(const QString& text);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString kept_;
+};
+
 // The "Sync, Backup & Data" tab of the settings screen: the sync card, then the backup file card
 // with its six buttons.
 class SyncBackupTab : public QWidget {
@@ -43,5 +66,13 @@ public:
     void confirmClearAll();
 
 private:
+    void refresh();
+
     AppStore& store_;
+    QPushButton* download_ = nullptr;
+    QPushButton* share_ = nullptr;
+    QPushButton* restore_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* paste_ = nullptr;
+    QPushButton* clear_ = nullptr;
 };

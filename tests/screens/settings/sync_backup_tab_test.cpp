@@ -3,25 +3,64 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "screens/screen_test_store.h"
 #include "screens/entry_points.h"
+#include "screens/settings/backup_file_actions.h"
 #include "screens/settings/sync_backup_tab.h"
 #include "state/doubles/store_rig.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/message_bar.h"
 #include "widgets/status_pill.h"
 
 namespace {
 const char* kBooks = R"({"needsOnboarding":false,"firms":[{"id":"firm_1","name":"Ravi Stores"}],
     "parties":[{"id":"p_1","firmId":"firm_1","name":"Asha"}]})";
+const char* kMeera = R"({"firms":[{"id":"firm_9","name":"Meera Textiles"}],"parties":[{"id":"p_9","firmId":"firm_9","name":"Gopal"}]})";
+// A member who may take copies out but not replace the books.
+const char* kExporterBooks = R"({"needsOnboarding":false,"settings":{"activeStaffId":"st_2"},
+    "firms":[{"id":"firm_1","name":"Ravi Stores"}],"staff":[{"id":"staff_owner","name":"Owner","role":"Owner",
+    "permissions":["export_data","manage_settings"]},{"id":"st_2","name":"Kiran","role":"Accountant","permissions":["export_data"]}],
+    "parties":[{"id":"p_1","firmId":"firm_1","name":"Asha"}]})";
+
+std::string deeplyNested() {
+    return R"({"firms":[{"id":"f","name":)" + std::string(200000, '[') + std::string(200000, ']') + "}]}";
+}
+
+// Answers the restore question with the named button as soon as it shows, and keeps what it asked.
+struct Answer {
+    QString asked;
+    int times = 0;
+    QTimer timer;
+    explicit Answer(const QString& buttonText) {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this, buttonText] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->objectName() != "restoreConfirmation") continue;
+                asked = box->text();
+                ++times;
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == buttonText) b->click();
+            }
+        });
+        timer.start();
+    }
+};
 
 class SyncBackupTabTest : public ::testing::Test {
 protected:
@@ -55,6 +94,27 @@ protected:
             }
         }
         AppTheme::applyTo(host.get(), AppTheme::light());
+    }
+    // Waits for a message at the bottom of the window that starts with `start`.
+    QString waitForMessage(const QString& start) {
+        QString found;
+        QTest::qWaitFor([&] {
+            for (auto* bar : host->findChildren<MessageBar*>())
+                if (bar->text().startsWith(start)) found = bar->text();
+            return !found.isEmpty();
+        }, 10000);
+        return found;
+    }
+    QDialog* pasteDialog() const {
+        for (auto* d : tab->findChildren<QDialog*>("pasteJsonDialog"))
+            if (d->isVisible()) return d;
+        return nullptr;
+    }
+    QString writeFile(const QString& name, const std::string& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), qint64(text.size()));
+        return f.fileName();
     }
     QTemporaryDir dir;
     StoreRig rig{std::string(kBooks)};
@@ -148,6 +208,168 @@ TEST_F(SyncBackupTabTest, DeleteAccountIsRedOnTheCardAndInItsConfirmation) {
         settle();
         EXPECT_TRUE(looked);
     }
+}
+
+TEST_F(SyncBackupTabTest, PasteShowsThePreviewAndAsksBeforeReplacing) {
+    for (const bool confirm : {false, true}) {
+        tab->openImportBackupDialog();
+        auto* dialog = pasteDialog();
+        ASSERT_TRUE(dialog);
+        dialog->findChild<PasteBox*>("pasteField")->setPlainText("{}");
+        Answer answer(confirm ? "Restore Now" : "Cancel");
+        dialog->findChild<QPushButton*>("restoreButton")->click();
+        // Reading happens off the UI thread: the dialog waits behind the busy indicator meanwhile.
+        auto* busy = dialog->findChild<QProgressDialog*>("restoreBusy");
+        ASSERT_TRUE(busy);
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_FALSE(dialog->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.times > 0; }, 10000));
+        EXPECT_TRUE(answer.asked.startsWith("File: Pasted JSON\nBusiness: My Business\nRecords: 0 items • 0 parties"))
+            << answer.asked.toStdString();
+        EXPECT_TRUE(answer.asked.endsWith("This will replace current local data."));
+        if (!confirm) {
+            settle();
+            EXPECT_EQ(rig->activeFirm()->name, "Ravi Stores");
+            EXPECT_FALSE(rig->lastSafetyBackup());
+            continue;
+        }
+        EXPECT_TRUE(waitForMessage("Backup restored successfully!").contains("The previous data was kept as"));
+        EXPECT_EQ(rig->activeFirm()->name, "My Business");
+        EXPECT_TRUE(rig->data().parties.empty());
+    }
+}
+
+TEST_F(SyncBackupTabTest, ADeeplyNestedPasteIsRefused) {
+    tab->openImportBackupDialog();
+    pasteDialog()->findChild<PasteBox*>("pasteField")->takePaste(QString::fromStdString(deeplyNested()));
+    Answer answer("Restore Now");
+    pasteDialog()->findChild<QPushButton*>("restoreButton")->click();
+    EXPECT_EQ(waitForMessage("Invalid JSON backup format."), "Invalid JSON backup format.");
+    EXPECT_EQ(answer.times, 0);
+    EXPECT_EQ(rig->activeFirm()->name, "Ravi Stores");
+}
+
+TEST_F(SyncBackupTabTest, ADeeplyNestedFileIsRefusedBeforeTheQuestion) {
+    const QString path = writeFile("deep.json", deeplyNested());
+    Answer answer("Restore Now");
+    BackupFileActions::restorePath(tab, *rig, path, false);
+    EXPECT_TRUE(tab->findChild<QProgressDialog*>("restoreBusy") || host->findChild<QProgressDialog*>("restoreBusy"));
+    EXPECT_TRUE(waitForMessage("Restore failed: ").startsWith("Restore failed: "));
+    EXPECT_EQ(answer.times, 0);
+    EXPECT_EQ(rig->activeFirm()->name, "Ravi Stores");
+    EXPECT_TRUE(tab->isEnabled());
+}
+
+TEST_F(SyncBackupTabTest, RefusedRestoresLeaveTheEarlierCopiesInPlace) {
+    for (int i = 0; i < BackupFileService::keptCopies; ++i) ASSERT_TRUE(rig->keepLocalBackup().ok());
+    const QDir backups(dir.filePath("backups"));
+    const QStringList before = backups.entryList({"*.json"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(before.size(), BackupFileService::keptCopies);
+    const QString path = writeFile("wrong.json", R"({"firms":[{"id":"firm_9","name":"Meera"}],"parties":[{"id":7}]})");
+    Answer answer("Restore Now");
+    for (int i = 0; i < 5; ++i) {
+        BackupFileActions::restorePath(tab, *rig, path, false);
+        // The reader names the field that could not be read.
+        EXPECT_EQ(waitForMessage("Restore failed: "), "Restore failed: Stored value under \"id\" is not text");
+        for (auto* bar : host->findChildren<MessageBar*>()) delete bar;
+    }
+    EXPECT_EQ(answer.times, 0);
+    EXPECT_EQ(backups.entryList({"*.json"}, QDir::Files, QDir::Name), before);
+    EXPECT_EQ(rig->data().parties.size(), 1u);
+}
+
+TEST_F(SyncBackupTabTest, AFileRestoreAsksThenReplacesBehindTheBusyIndicator) {
+    const QString path = writeFile("meera.json", kMeera);
+    Answer answer("Restore Now");
+    BackupFileActions::restorePath(tab, *rig, path, false);
+    EXPECT_FALSE(tab->isEnabled());
+    EXPECT_TRUE(waitForMessage("Restored Meera Textiles (0 items, 0 bills)!").contains("The previous data was kept as"));
+    EXPECT_TRUE(answer.asked.startsWith("File: meera.json\nBusiness: Meera Textiles\nRecords: 0 items • 1 parties"));
+    EXPECT_EQ(rig->activeFirm()->name, "Meera Textiles");
+    EXPECT_TRUE(tab->isEnabled());
+    EXPECT_FALSE(host->findChild<QProgressDialog*>("restoreBusy") && host->findChild<QProgressDialog*>("restoreBusy")->isVisible());
+}
+
+TEST_F(SyncBackupTabTest, AFileRestoreTheBooksRefuseShowsTheFailure) {
+    const QString path = writeFile("meera.json", kMeera);
+    rig.books->failWritesWith("disk full");
+    Answer answer("Restore Now");
+    BackupFileActions::restorePath(tab, *rig, path, false);
+    EXPECT_EQ(waitForMessage("Restore failed: "), "Restore failed: Could not save your data: disk full");
+    EXPECT_EQ(rig->activeFirm()->name, "Ravi Stores");
+}
+
+TEST_F(SyncBackupTabTest, AFiveMegabyteSingleLinePasteTakesUnderTwoSeconds) {
+    std::string big = R"({"firms":[{"id":"firm_9","name":"Meera"}],"parties":[)";
+    for (int i = 0; big.size() < 5'000'000; ++i) {
+        if (i) big += ',';
+        big += R"({"id":"p_)" + std::to_string(i) + R"(","firmId":"firm_9","name":"Customer number )" + std::to_string(i) +
+               R"(","address":"12 Long Road, Somewhere Nagar, Hyderabad"})";
+    }
+    big += "]}";
+    const QString text = QString::fromStdString(big);
+    tab->openImportBackupDialog();
+    auto* field = pasteDialog()->findChild<PasteBox*>("pasteField");
+    QApplication::clipboard()->setText(text);
+    QElapsedTimer clock;
+    clock.start();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    field->repaint();
+    settle();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(field->holdsKeptText());
+    EXPECT_EQ(field->wholeText().size(), text.size());
+    EXPECT_LT(field->toPlainText().size(), 3000);
+    EXPECT_TRUE(field->toPlainText().contains("characters pasted"));
+    // Typing afterwards starts the box afresh.
+    QTest::keyClicks(field, "{}");
+    EXPECT_FALSE(field->holdsKeptText());
+    EXPECT_EQ(field->wholeText(), "{}");
+    pasteDialog()->close();
+}
+
+TEST(SyncBackupTabAccess, AMemberHoldingOnlyExportDataMayTakeCopiesButNotReplace) {
+    QTemporaryDir dir;
+    StoreRig rig{std::string(kExporterBooks)};
+    rig.store->setSafetyBackupFolder(dir.filePath("backups"));
+    rig->init();
+    ASSERT_EQ(rig->activeStaff()->id, "st_2");
+    rig.cloud->initialized = true;
+    rig.cloud->user = CloudUser{"user-1", "ravi@example.in"};
+    QWidget host;
+    AppTheme::applyTo(&host, AppTheme::light());
+    auto* tab = new SyncBackupTab(*rig, &host);
+    host.resize(1200, 800);
+    tab->resize(host.size());
+    host.show();
+    rig->pushAllToSupabase(false);
+    settle();
+    auto shown = [&](const char* name) { return tab->findChild<QPushButton*>(name)->isVisible(); };
+    for (const char* name : {"downloadBackupButton", "shareBackupButton", "copyJsonButton", "syncNowButton"})
+        EXPECT_TRUE(shown(name)) << name;
+    for (const char* name : {"restoreFileButton", "pasteJsonButton", "clearAllButton", "restoreCloudButton", "deleteAccountButton"})
+        EXPECT_FALSE(shown(name)) << name;
+    // Reached another way, each action still checks the key and changes nothing.
+    Answer answer("Restore Now");
+    tab->openImportBackupDialog();
+    EXPECT_FALSE(tab->findChild<QDialog*>("pasteJsonDialog"));
+    tab->confirmClearAll();
+    tab->findChild<SupabaseSyncCard*>()->confirmDeleteAccount();
+    EntryPoints::handlers().restoreBackupFromFile = [](QWidget*, AppStore&, bool) { ADD_FAILURE() << "file restore offered"; };
+    tab->findChild<QPushButton*>("restoreFileButton")->click();
+    tab->findChild<QPushButton*>("restoreCloudButton")->click();
+    settle();
+    EXPECT_EQ(answer.times, 0);
+    EXPECT_FALSE(rig->needsOnboarding());
+    EXPECT_EQ(rig->data().parties.size(), 1u);
+    EXPECT_TRUE(rig.cloud->calls.filter("pull").isEmpty());
+    EXPECT_TRUE(rig.cloud->calls.filter("delete").isEmpty());
+    EXPECT_FALSE(rig->lastSafetyBackup());
+    bool found = false;
+    for (auto* bar : host->findChildren<MessageBar*>()) found = found || bar->text() == BackupFileActions::notAllowedText();
+    EXPECT_TRUE(found);
+    EntryPoints::resetHandlers();
 }
 
 TEST_F(SyncBackupTabTest, ACloudRowThatCannotBeReadIsNamedOnTheCardAndTheBooksStay) {
