@@ -367,7 +367,7 @@ TEST(SyncBackupTabAccess, AMemberHoldingOnlyExportDataMayTakeCopiesButNotReplace
     EXPECT_TRUE(rig.cloud->calls.filter("delete").isEmpty());
     EXPECT_FALSE(rig->lastSafetyBackup());
     bool found = false;
-    for (auto* bar : host->findChildren<MessageBar*>()) found = found || bar->text() == BackupFileActions::notAllowedText();
+    for (auto* bar : host.findChildren<MessageBar*>()) found = found || bar->text() == BackupFileActions::notAllowedText();
     EXPECT_TRUE(found);
     EntryPoints::resetHandlers();
 }
