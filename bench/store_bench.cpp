@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
         const double base = residentMegabytes();
         auto store = storeOver(std::make_unique<FilePreferencesStore>(QString::fromLocal8Bit(argv[2])),
                                QDir(QString::fromLocal8Bit(argv[2])).filePath(BooksDatabase::fileName));
-        store->init();
-        std::printf("%.1f %.1f %.1f\n", residentMegabytes(), base, peakMegabytes());
+        const double ms = millisOf([&] { store->init(); });
+        std::printf("%.1f %.1f %.1f %.1f\n", residentMegabytes(), base, peakMegabytes(), ms);
         return store->isLoaded() ? 0 : 1;
     }
     GeneratorSize size;
@@ -207,12 +207,18 @@ int main(int argc, char** argv) {
     // From nothing to a usable store, on the calling thread (the application does it on a worker).
     const double before = residentMegabytes();
     std::unique_ptr<AppStore> store;
-    const double open = medianOf(5, [&] {
+    // Each run opens into an empty process state: the previous store goes before the clock starts.
+    std::vector<double> openings;
+    for (int i = 0; i < 5; ++i) {
         store.reset();
-        store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
-        store->init();
-    });
-    std::printf("open books: %.1f ms\n", open);
+        openings.push_back(millisOf([&] {
+            store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
+            store->init();
+        }));
+    }
+    std::sort(openings.begin(), openings.end());
+    const double open = openings[2];
+    std::printf("open books: %.1f ms (min %.1f, max %.1f of 5)\n", open, openings[0], openings[4]);
     {
         // The floor, three runs each (min / median / max), in the same minute as the opening.
         const unsigned threads = BooksDatabase::readingThreads();
@@ -234,12 +240,13 @@ int main(int argc, char** argv) {
         line("rows read", threads, false);
         line("rows read and parsed", threads, true);
         std::vector<double> opens;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            store.reset();
             opens.push_back(millisOf([&] {
-                store.reset();
                 store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
                 store->init();
             }));
+        }
         std::sort(opens.begin(), opens.end());
         std::printf("%-52s %10.1f ms (min %.1f, max %.1f)\n", "open books, again beside the floor", opens[1], opens[0], opens[2]);
     }
@@ -249,7 +256,8 @@ int main(int argc, char** argv) {
         fresh.start(QCoreApplication::applicationFilePath(), {QString::number(size.documents), dir.path(), QStringLiteral("--open-only")});
         fresh.waitForFinished(120'000);
         const QStringList figures = QString::fromLocal8Bit(fresh.readAllStandardOutput()).trimmed().split(' ');
-        if (figures.size() == 3) {
+        if (figures.size() == 4) {
+            std::printf("%-52s %10.1f ms\n", "open books in that fresh process", figures[3].toDouble());
             std::printf("%-52s %10.1f MB (%.1f MB before opening)\n", "memory after opening (a fresh process)",
                         figures[0].toDouble(), figures[1].toDouble());
             std::printf("%-52s %10.1f MB\n", "memory at the peak while opening (VmHWM)", figures[2].toDouble());

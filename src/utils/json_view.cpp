@@ -4,6 +4,7 @@
 #include <QUtf8StringView>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <mutex>
 #include <unordered_map>
@@ -165,7 +166,7 @@ std::string unescapeJsonText(std::string_view raw) {
 
 namespace {
 thread_local JsonTextShare* sharing = nullptr;
-constexpr std::size_t kShareSlots = std::size_t(1) << 16;
+constexpr std::size_t kShareSlots = std::size_t(1) << 15;
 
 // A quick mix of the bytes, eight at a time, the length folded in.
 std::uint64_t hashOf(std::string_view bytes) {
@@ -203,7 +204,7 @@ bool sameText(std::string_view utf8, const QString& s) {
 }
 
 QString textOf(std::string_view utf8) {
-    if (utf8.size() <= JsonTextShare::longest)
+    if (!utf8.empty() && utf8.size() <= JsonTextShare::longest)
         if (JsonTextShare* share = sharing) return share->text(utf8);
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
@@ -229,7 +230,7 @@ JsonTextShare::~JsonTextShare() { sharing = outer_; }
 JsonTextShare* JsonTextShare::current() { return sharing; }
 
 QString JsonTextShare::text(std::string_view utf8) {
-    if (utf8.empty()) return QString();
+    if (utf8.empty()) return QString::fromUtf8(utf8.data(), 0);  // empty, not null, as unshared
     const std::uint64_t hash = hashOf(utf8);
     auto& places = table_->places;
     // Two places a text may sit; a text seen once takes a free place but pushes out no other, so
@@ -283,6 +284,12 @@ struct JsonTextPool::Shards {
         std::unordered_map<std::uint64_t, std::vector<QString>> texts;
     };
     std::array<Shard, count> shards;
+    // A bit per hash of the texts in the pool, read without a lock: most texts asked for are
+    // ids seen once, which it turns away before any lock is taken.
+    static constexpr std::size_t bitCount = std::size_t(1) << 20;
+    std::vector<std::atomic<std::uint64_t>> bits = std::vector<std::atomic<std::uint64_t>>(bitCount / 64);
+    std::atomic<std::uint64_t>& word(std::uint64_t hash) { return bits[std::size_t(hash >> 20) % (bitCount / 64)]; }
+    static std::uint64_t bit(std::uint64_t hash) { return std::uint64_t(1) << (hash & 63); }
 };
 
 JsonTextPool::JsonTextPool() : shards_(std::make_unique<Shards>()) {}
@@ -290,6 +297,7 @@ JsonTextPool::JsonTextPool() : shards_(std::make_unique<Shards>()) {}
 JsonTextPool::~JsonTextPool() = default;
 
 QString JsonTextPool::find(std::uint64_t hash, std::string_view utf8) {
+    if (!(shards_->word(hash).load(std::memory_order_relaxed) & Shards::bit(hash))) return QString();
     auto& shard = shards_->shards[std::size_t(hash >> 58) % Shards::count];
     const std::lock_guard<std::mutex> hold(shard.lock);
     const auto found = shard.texts.find(hash);
@@ -306,6 +314,7 @@ QString JsonTextPool::add(std::uint64_t hash, std::string_view utf8, const QStri
     for (const QString& text : same)
         if (sameText(utf8, text)) return text;
     same.push_back(mine);
+    shards_->word(hash).fetch_or(Shards::bit(hash), std::memory_order_relaxed);
     return mine;
 }
 
