@@ -180,6 +180,7 @@ DashboardScreen::DashboardScreen(AppStore& store, Navigate onNavigate, std::func
     // Every figure here comes from these lists and the settings: a change of anything else (a
     // module chosen, an online order) leaves them as they are.
     connect(&store_, &AppStore::recordsChanged, this, [this](const StoreChange& change) {
+        model_.follow(change);
         if (change.settings || change.firmSwitched ||
             change.touches({StoreList::firms, StoreList::staff, StoreList::parties, StoreList::items,
                             StoreList::documents, StoreList::payments, StoreList::bankAccounts, StoreList::cheques,
