@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -307,6 +308,30 @@ void CreateDocumentScreen::followWindow(QWidget* window) {
     covered_ = window;
     setGeometry(window->rect());
     window->installEventFilter(this);
+    // Whatever puts the focus behind the page while it covers the window (the window being
+    // activated again, a screen below rebuilding), the keyboard comes back to the page: keys
+    // acting on the hidden shell would look to the user like keys doing nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now) return;
+        if (now == this || isAncestorOf(now)) {
+            lastFocus_ = now;
+            return;
+        }
+        if (finished_ || !isVisible() || !covered_ || now->window() != covered_) return;
+        // A page laid over this one keeps its own keyboard.
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (w != this && qobject_cast<CreateDocumentScreen*>(w)) return;
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
+    });
+}
+
+void CreateDocumentScreen::takeFocusBack() {
+    QWidget* now = QApplication::focusWidget();
+    if (finished_ || !isVisible() || !now || now == this || isAncestorOf(now) || now->window() != covered_) return;
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (w != this && qobject_cast<CreateDocumentScreen*>(w)) return;
+    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) lastFocus_->setFocus(Qt::OtherFocusReason);
+    else if (!FocusReturn::moveInside(this, true)) setFocus(Qt::OtherFocusReason);
 }
 
 bool CreateDocumentScreen::focusNextPrevChild(bool next) {

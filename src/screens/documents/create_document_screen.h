@@ -106,6 +106,9 @@ private:
     // The window this page covers: the page follows its size.
     QPointer<QWidget> covered_;
     void followWindow(QWidget* window);
+    // The widget of this page that last held the focus, and the way back to it.
+    QPointer<QWidget> lastFocus_;
+    void takeFocusBack();
     // Rebuilds the summary after one of its buttons changed it, keeping the focus on that button.
     void refreshAfterSummaryAction(const QString& focusName);
     QVBoxLayout* summaryRows_ = nullptr;

@@ -162,6 +162,32 @@ TEST_F(KeyboardShell, TabAndShiftTabCycleInsideTheEditorAndNeverReachTheShell) {
     EXPECT_FALSE(inside(shell, focused()));
 }
 
+// Focus put behind the editor (the window activated again, a screen below rebuilding) comes back
+// to where it was on the page, so that the page's keys go on acting.
+TEST_F(KeyboardShell, FocusPutBehindTheEditorComesBackToThePage) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    auto* phone = shown<QLineEdit>(page, QStringLiteral("billingPhone"));
+    ASSERT_NE(phone, nullptr);
+    phone->setFocus();
+    drain();
+    shell->header()->firmSwitcher()->setFocus();
+    drain();
+    EXPECT_EQ(focused(), phone);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(inside(page, focused()));
+    EXPECT_NE(focused(), phone);
+    // Once the page has closed the shell keeps what it is given.
+    key(Qt::Key_Escape);
+    drain();
+    ASSERT_EQ(editor(), nullptr);
+    shell->header()->firmSwitcher()->setFocus();
+    drain();
+    EXPECT_EQ(focused(), shell->header()->firmSwitcher());
+}
+
 // A sheet over the shell keeps Tab to itself as well.
 TEST_F(KeyboardShell, TabStaysInsideASheetOverTheShell) {
     shell->openQuickCreateSheet();
