@@ -274,6 +274,10 @@ signals:
     // that a listener can follow only that; emitted first.
     void recordsChanged(const StoreChange& change);
 
+public:
+    // How many notices the store has given; `StoreChange::serial` of the latest.
+    std::uint64_t noticeSerial() const { return noticeSerial_; }
+
 private:
     // Saves and notifies: the end of every data operation. A failed save keeps the change in
     // memory, is kept in `saveError` and still notifies, so the screens can show it; the next save
@@ -326,6 +330,7 @@ private:
     QString noticedFirm_;
     std::string noticedSettings_;
     bool noticedOnboarding_ = false;
+    std::uint64_t noticeSerial_ = 0;
     int navIndex_ = 0;
     bool loaded_ = false;
     std::optional<QString> saveError_;
