@@ -257,7 +257,13 @@ PaymentDialog* PaymentDialog::show(QWidget* context, AppStore& store, const QStr
     QObject::connect(&store, &AppStore::changed, dialog, &PaymentDialog::refresh);
     dialog->setAddBankAccount([&store](QWidget* over) { EntryPoints::showAddBankAccount(over, store); });
     dialog->present();
+    dialog->takeKeyboard();
     return dialog;
+}
+
+void PaymentDialog::takeKeyboard() {
+    QWidget* first = model_->partyId() && amount_ && amount_->isEnabled() ? static_cast<QWidget*>(amount_) : party_;
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 PaymentDialog::PaymentDialog(QWidget* context, PaymentBackend& backend, const QString& paymentType,
