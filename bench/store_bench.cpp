@@ -308,6 +308,15 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         });
         std::printf("new sale saved, sales list and dashboard shown: %.2f ms\n", shown);
+        // For a profiler: TAMBERLO_BENCH_REPEAT=n repeats the step n times more and stops there.
+        if (const int repeat = qEnvironmentVariableIntValue("TAMBERLO_BENCH_REPEAT"); repeat > 0) {
+            for (int i = 0; i < repeat; ++i) {
+                sale.id = QStringLiteral("doc_bench_%1").arg(++n);
+                (void)store->saveDocument(sale);
+                QCoreApplication::processEvents();
+            }
+            return 0;
+        }
     }
     report("save after one change of settings", medianOf(5, [&] { store->toggleThemeMode(); }));
     {

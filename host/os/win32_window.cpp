@@ -200,10 +200,14 @@ bool Win32Window::messageHandler(QWidget* window, QEvent* event) {
         break;
     case QEvent::WindowActivate:
         fitFrameToOuterRect();
-        // Focus already inside the content (a text field the user was in) stays where it is.
-        if (childContent_ && window->focusWidget() != childContent_ &&
-            !childContent_->isAncestorOf(window->focusWidget()))
-            childContent_->setFocus();
+        // The content takes the keyboard only when nothing in the window holds it. A field the user
+        // was in stays where it is, and so does the focus of a page the application laid over its
+        // content inside this window: on X11 the activation comes after a closed dialog has handed
+        // the focus back, and taking it then would leave the keys acting behind that page.
+        if (childContent_) {
+            QWidget* holder = window->focusWidget();
+            if (!holder || holder == window || !holder->isVisible()) childContent_->setFocus();
+        }
         break;
     case QEvent::ThemeChange:
     case QEvent::ApplicationPaletteChange:

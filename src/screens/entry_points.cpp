@@ -35,8 +35,9 @@ Handlers standardHandlers() {
         page->setAddBankAccount([&store](QWidget* over) { showAddBankAccount(over, store); });
         QObject::connect(page, &QObject::destroyed, [backend] { delete backend; });
         FocusReturn::whenClosed(page, context);
-        // The page holds the keyboard while it covers the shell, so the shell's shortcuts stay quiet.
-        page->setFocus(Qt::OtherFocusReason);
+        // The page holds the keyboard while it covers the shell, so the shell's shortcuts stay quiet;
+        // the first field has it, ready for the party.
+        page->takeKeyboard();
     };
     h.showPaymentDialog = [](QWidget* context, AppStore& store, const PaymentRequest& request) {
         PaymentDialog::show(context, store, request.paymentType, request.document, request.partyId);

@@ -113,7 +113,9 @@ StoreChange AppStore::changeSinceNotice() {
 }
 
 void AppStore::notify() {
-    emit recordsChanged(changeSinceNotice());
+    StoreChange change = changeSinceNotice();
+    change.serial = ++noticeSerial_;
+    emit recordsChanged(change);
     emit changed();
 }
 

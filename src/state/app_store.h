@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -274,6 +275,10 @@ signals:
     // that a listener can follow only that; emitted first.
     void recordsChanged(const StoreChange& change);
 
+public:
+    // How many notices the store has given; `StoreChange::serial` of the latest.
+    std::uint64_t noticeSerial() const { return noticeSerial_; }
+
 private:
     // Saves and notifies: the end of every data operation. A failed save keeps the change in
     // memory, is kept in `saveError` and still notifies, so the screens can show it; the next save
@@ -326,6 +331,7 @@ private:
     QString noticedFirm_;
     std::string noticedSettings_;
     bool noticedOnboarding_ = false;
+    std::uint64_t noticeSerial_ = 0;
     int navIndex_ = 0;
     bool loaded_ = false;
     std::optional<QString> saveError_;
@@ -389,6 +395,17 @@ private:
     mutable std::uint64_t allocationsRevision_ = 0;
     mutable QString allocationsFirm_;
     mutable bool allocationsValid_ = false;
+    // Cash in hand and every bank balance, kept while the firm and the revisions of the lists
+    // they are summed from stay the same.
+    struct MoneyFigures {
+        bool valid = false;
+        QString firm;
+        std::array<std::uint64_t, 7> revisions{};
+        double cash = 0;
+        QHash<QString, double> banks;
+    };
+    const MoneyFigures& moneyFigures() const;
+    mutable MoneyFigures moneyFigures_;
     FirmViewCache<Party> partiesView_;
     FirmViewCache<InventoryItem> itemsView_;
     FirmViewCache<Godown> godownsView_;

@@ -3,7 +3,35 @@
 #include "utils/money.h"
 
 namespace BusinessFigures {
+Totals termsOf(const BusinessDocument& d) {
+    Totals t;
+    if (d.status == QLatin1String("cancelled")) return t;
+    switch (d.docType) {
+    case DocType::saleInvoice:
+    case DocType::posBill:
+        t.sales = d.grandTotal;
+        t.netProfit = d.totalTaxable - d.estimatedCost();
+        break;
+    case DocType::creditNote:
+        t.sales = -d.grandTotal;
+        t.netProfit = d.estimatedCost() - d.totalTaxable;
+        break;
+    case DocType::purchaseBill: t.purchases = d.grandTotal; break;
+    case DocType::debitNote: t.purchases = -d.grandTotal; break;
+    case DocType::expense:
+        t.expenses = d.grandTotal;
+        t.netProfit = -d.totalTaxable;
+        break;
+    default: break;
+    }
+    return t;
+}
+
 Totals totals(const Documents& documents, const std::optional<DateTime>& from) {
+    return totals(std::span<const RecordPtr<BusinessDocument>>(documents), from);
+}
+
+Totals totals(std::span<const RecordPtr<BusinessDocument>> documents, const std::optional<DateTime>& from) {
     Totals t;
     for (const auto& d : documents) {
         if (d->status == QLatin1String("cancelled")) continue;

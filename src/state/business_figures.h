@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "models/business_document.h"
@@ -20,6 +21,9 @@ struct Totals {
 };
 // Cancelled documents never count; with `from`, neither do documents dated before it.
 Totals totals(const Documents& documents, const std::optional<DateTime>& from = std::nullopt);
+Totals totals(std::span<const RecordPtr<BusinessDocument>> documents, const std::optional<DateTime>& from = std::nullopt);
+// One document's part of `totals`, before the rounding; zeros for one that does not count.
+Totals termsOf(const BusinessDocument& document);
 
 // Overdue and not cancelled, in the order given.
 Documents overdue(const Documents& documents);

@@ -98,4 +98,32 @@ QHash<QString, double> bankBalances(const MoneyRecords& records, const Allocatio
     for (auto it = sums.begin(); it != sums.end(); ++it) *it = Money::roundPaise(*it);
     return sums;
 }
+
+namespace detail {
+int moneyDirection(DocType type) { return CashAndBank::moneyDirection(type); }
+bool counts(const BusinessDocument& doc) { return CashAndBank::counts(doc); }
+bool takesSplitShares(const BusinessDocument& doc) { return CashAndBank::takesSplitShares(doc); }
+}  // namespace detail
+
+double cashMovedBy(const BusinessDocument& d, const AllocationIndex& allocations) {
+    if (!counts(d)) return 0;
+    if (d.paymentMode == cash) return moneyDirection(d.docType) * PartyBooks::directPaidOnDoc(d, allocations);
+    if (d.paymentMode == split && takesSplitShares(d)) {
+        const double share = d.splitPayments.value(cash, 0.0);
+        if (share > 0) return share;
+    }
+    return 0;
+}
+
+double cashMovedBy(const PaymentRecord& p) {
+    if (p.paymentMode != cash) return 0;
+    return p.isPaymentIn() ? p.amount : -p.amount;
+}
+
+std::optional<double> bankMovedBy(const PaymentRecord& p, bool chequeCleared) {
+    if (p.paymentMode == cash || (p.paymentMode == cheque && !chequeCleared)) return std::nullopt;
+    return p.isPaymentIn() ? p.amount : -p.amount;
+}
+
+double cashMovedBy(const CashAdjustment& a) { return a.type == QLatin1String("add") ? a.amount : -a.amount; }
 }  // namespace CashAndBank

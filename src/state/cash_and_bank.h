@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "models/banking.h"
@@ -38,4 +39,32 @@ inline bool needsBankAccount(const QString& paymentMode, double nonCashAmount, b
 double cashInHand(const MoneyRecords& records, const AllocationIndex& allocations);
 // Every bank account's balance by id, in paise, from one pass over the records.
 QHash<QString, double> bankBalances(const MoneyRecords& records, const AllocationIndex& allocations);
+
+// One record's part of the figures above, by the same rules, for whoever keeps them up to date
+// record by record. A document's bank movements all go to its own `bankAccountId`, each share
+// handed to `add`; a cheque payment reaches its account only once its cheque cleared.
+double cashMovedBy(const BusinessDocument& doc, const AllocationIndex& allocations);
+template <class Add>
+void bankMovesBy(const BusinessDocument& doc, const AllocationIndex& allocations, Add&& add);
+double cashMovedBy(const PaymentRecord& payment);
+// None when the payment moves no bank money.
+std::optional<double> bankMovedBy(const PaymentRecord& payment, bool chequeCleared);
+double cashMovedBy(const CashAdjustment& adjustment);
+namespace detail {
+int moneyDirection(DocType type);
+bool counts(const BusinessDocument& doc);
+bool takesSplitShares(const BusinessDocument& doc);
+}  // namespace detail
+
+template <class Add>
+void bankMovesBy(const BusinessDocument& d, const AllocationIndex& allocations, Add&& add) {
+    if (!detail::counts(d) || d.paymentMode == QLatin1String("Cash") || d.paymentMode == QLatin1String("Cheque")) return;
+    if (d.paymentMode == QLatin1String("Split")) {
+        if (!detail::takesSplitShares(d)) return;
+        for (const auto& [mode, share] : d.splitPayments)
+            if (mode != QLatin1String("Cash") && share > 0) add(share);
+        return;
+    }
+    add(detail::moneyDirection(d.docType) * PartyBooks::directPaidOnDoc(d, allocations));
+}
 }  // namespace CashAndBank

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <span>
 
 #include "gst/gst_calculator.h"
 #include "state/app_store.h"
@@ -37,7 +38,8 @@ std::optional<DateTime> periodStart(Period period, const DateTime& now) {
     return std::nullopt;
 }
 
-std::vector<DayTotals> sevenDaySeries(const Documents& documents, const DateTime& now) {
+namespace {
+std::vector<DayTotals> seriesOf(std::span<const RecordPtr<BusinessDocument>> documents, const DateTime& now) {
     const DateTime midnight = now.toLocal().startOfDay();
     std::vector<DayTotals> days(7);
     std::array<QDate, 7> dates;
@@ -62,6 +64,23 @@ std::vector<DayTotals> sevenDaySeries(const Documents& documents, const DateTime
         (sale ? day.sales : day.purchases) += d->grandTotal;
     }
     return days;
+}
+}  // namespace
+
+std::vector<DayTotals> sevenDaySeries(const Documents& documents, const DateTime& now) {
+    return seriesOf(documents, now);
+}
+
+std::vector<DayTotals> sevenDaySeriesOfNewestFirst(const Documents& documents, const DateTime& now) {
+    // The same window as above: only documents within two days of it can fall on one of its dates.
+    const DateTime midnight = now.toLocal().startOfDay();
+    const DateTime earliest = midnight.addDays(-8);
+    const DateTime latest = midnight.addDays(2);
+    const auto first = std::partition_point(documents.begin(), documents.end(),
+                                            [&](const RecordPtr<BusinessDocument>& d) { return d->date > latest; });
+    const auto last = std::partition_point(first, documents.end(),
+                                           [&](const RecordPtr<BusinessDocument>& d) { return !(d->date < earliest); });
+    return seriesOf(std::span<const RecordPtr<BusinessDocument>>(first, last), now);
 }
 
 QString mixLabel(MixSegment segment) {
@@ -152,41 +171,4 @@ QString reminderText(const QString& templateText, const QString& partyName, doub
     return text;
 }
 
-Overview gather(const AppStore& store, Period period, const DateTime& now) {
-    Overview o;
-    o.period = period;
-    const auto documents = store.documents();
-    const auto payments = store.payments();
-    const auto parties = store.parties();
-    const auto items = store.items();
-    const Documents& docs = documents.rows();
-
-    // One balance per party from one pass over the books, for the totals and the reminders alike.
-    const AllocationIndex& allocations = store.allocations();
-    const auto balances = PartyBooks::balances(parties.rows(), docs, payments.rows(), allocations);
-    for (const auto& p : parties) {
-        const double b = balances.value(p->id);
-        if (b > 0) o.receivable += b;
-        else if (b < 0) o.payable += -b;
-    }
-    // Bills of buyers with no party on file (online orders) are owed all the same.
-    const double notOnFile = PartyBooks::notOnFileBalance(balances, docs, payments.rows(), allocations);
-    if (notOnFile > 0) o.receivable += notOnFile;
-    else if (notOnFile < 0) o.payable += -notOnFile;
-    o.toCollect = partiesToCollect(parties.rows(), balances);
-
-    o.overdueCount = BusinessFigures::overdue(docs).size();
-    o.periodTotals = BusinessFigures::totals(docs, periodStart(period, now));
-    o.allTimeSales = period == Period::AllTime ? o.periodTotals.sales : BusinessFigures::totals(docs).sales;
-    o.cashInHand = store.cashInHand();
-    o.bankTotal = store.totalBankBalance();
-    o.stockValue = BusinessFigures::stockValue(items.rows());
-    o.itemCount = items.size();
-    o.lowStock = BusinessFigures::lowStock(items.rows());
-    o.recent.assign(docs.begin(), docs.begin() + std::ptrdiff_t(std::min(recentCount, docs.size())));
-    o.series = sevenDaySeries(docs, now);
-    o.mix = collectionMix(docs);
-    o.pulse = categoryPulse(items.rows());
-    return o;
-}
 }  // namespace DashboardFigures

@@ -16,8 +16,8 @@
 
 class AppStore;
 
-// What the home screen shows of the active firm, computed afresh from the store's views on every
-// refresh. Nothing here is cached or saved.
+// What the home screen shows of the active firm, from the store's views. Nothing here is saved;
+// `Tally` (dashboard_tally.h) keeps the figures over every document up to date between refreshes.
 namespace DashboardFigures {
 using Documents = std::vector<RecordPtr<BusinessDocument>>;
 using Items = std::vector<RecordPtr<InventoryItem>>;
@@ -42,6 +42,8 @@ struct DayTotals {
 };
 // Six days ago to today, oldest first; cancelled documents and other kinds count nowhere.
 std::vector<DayTotals> sevenDaySeries(const Documents& documents, const DateTime& now);
+// The same over documents newest first (as the store hands them out): only the days' own are read.
+std::vector<DayTotals> sevenDaySeriesOfNewestFirst(const Documents& documents, const DateTime& now);
 
 // How sale invoices and POS bills of all dates were settled, by the ring's four segments.
 enum class MixSegment { Upi, Cash, BankTransfer, CreditDue };
@@ -99,6 +101,6 @@ struct Overview {
 };
 inline constexpr std::size_t recentCount = 6;
 
-// Every party's balance comes from one pass over the documents and payments.
+// Every figure counted afresh: every party's balance from one pass over the documents and payments.
 Overview gather(const AppStore& store, Period period, const DateTime& now);
 }  // namespace DashboardFigures

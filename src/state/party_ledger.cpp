@@ -32,8 +32,15 @@ DocEffect effectOf(const BusinessDocument& doc, double direct) {
     }
 }
 
-double paymentEffect(const PaymentRecord& p) { return p.isPaymentIn() ? -p.amount : p.amount; }
 }  // namespace
+
+double paymentEffect(const PaymentRecord& p) { return p.isPaymentIn() ? -p.amount : p.amount; }
+
+double docEffect(const BusinessDocument& doc, const AllocationIndex& allocations) {
+    if (!postsToLedger(doc)) return 0;
+    const auto e = effectOf(doc, directPaidOnDoc(doc, allocations));
+    return e.debit - e.credit;
+}
 
 double directPaidOnDoc(const BusinessDocument& doc, const AllocationIndex& allocations) {
     const double direct = doc.paidAmount - allocations.linkedTo(doc.id);

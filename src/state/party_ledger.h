@@ -45,6 +45,10 @@ double directPaidOnDoc(const BusinessDocument& doc, const AllocationIndex& alloc
 
 // Not cancelled, of a kind that posts to the party's ledger.
 bool postsToLedger(const BusinessDocument& doc);
+// What the document moves its party's balance by (debit less credit of its row); 0 when it does
+// not post. A payment moves it by `paymentEffect`.
+double docEffect(const BusinessDocument& doc, const AllocationIndex& allocations);
+double paymentEffect(const PaymentRecord& payment);
 
 // The party's rows oldest first. Rows with equal times keep one order: the opening row, then the
 // documents, then the payments, each in the order given.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The store's record lists, in snapshot order.
@@ -41,6 +42,8 @@ struct StoreChange {
     std::array<RecordChanges, storeListCount> lists;
     bool settings = false;
     bool firmSwitched = false;
+    // The store's count of notices, this one included: a listener that missed one can tell.
+    std::uint64_t serial = 0;
 
     const RecordChanges& operator[](StoreList list) const { return lists[std::size_t(list)]; }
     RecordChanges& operator[](StoreList list) { return lists[std::size_t(list)]; }

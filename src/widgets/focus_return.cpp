@@ -112,6 +112,9 @@ namespace FocusReturn {
 void whenClosed(QWidget* closing, QWidget* fallback) {
     if (!closing || closing->property(watchedKey).toBool()) return;
     QWidget* before = QApplication::focusWidget();
+    // Between two dialogs (one closing, the next opening from its action) the owner's window may
+    // not be active yet; the widget it will give the focus to on activation is the one to return to.
+    if (!before && fallback) before = fallback->window()->focusWidget();
     if (before && fallback && before->window() != fallback->window()) before = nullptr;
     if (before && (before == closing || closing->isAncestorOf(before))) before = nullptr;
     new FocusReturner(closing, before, fallback);

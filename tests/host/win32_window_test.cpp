@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -88,6 +89,26 @@ TEST(Win32Window, ActivationFocusesTheContentButKeepsAFieldTheUserWasIn) {
     second->setFocus();
     QApplication::sendEvent(native, &activate);
     EXPECT_EQ(native->focusWidget(), second);
+}
+
+TEST(Win32Window, ActivationLeavesTheFocusOnAPageLaidOverTheContent) {
+    PlainWindow window;
+    ASSERT_TRUE(window.create(QStringLiteral("Tamberlo"), QPoint(20, 20), QSize(400, 300)));
+    auto* content = new QWidget;
+    auto* behind = new QLineEdit(content);
+    window.setChildContent(content);
+    QWidget* native = window.handle();
+    // A full page the application opens over its content, as a child of the window itself.
+    auto* page = new QWidget(native);
+    page->setGeometry(native->rect());
+    auto* pageButton = new QPushButton(QStringLiteral("Custom Line"), page);
+    window.show();
+    QEvent activate(QEvent::WindowActivate);
+
+    pageButton->setFocus();
+    QApplication::sendEvent(native, &activate);
+    EXPECT_EQ(native->focusWidget(), pageButton);
+    EXPECT_FALSE(behind->hasFocus());
 }
 
 TEST(Win32Window, TitleBarFollowsTheUsersThemeAndItsChanges) {

@@ -8,6 +8,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/status_pill.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 constexpr int gap = 6;      // between cards
@@ -158,10 +159,10 @@ void MoneyCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setRenderHint(QPainter::Antialiasing);
 
     // Card
-    const bool focused = (option.state & QStyle::State_HasFocus) && view_->hasFocus();
-    p->setPen(QPen(focused ? AppPalette::primaryAccent(w) : AppPalette::border(w), focused ? 1.6 : 1));
+    p->setPen(QPen(AppPalette::border(w), 1));
     p->setBrush(AppPalette::surface(w));
     p->drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    FocusRing::paintIfWanted(*p, option, QRectF(g.card), 14, w);
 
     // Icon on its tinted square, or the check box
     if (!g.icon.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/status_pill.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 template <class Row>
@@ -39,15 +40,15 @@ void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& 
 // A row the pointer is over, or the current row while the list has the focus.
 void paintRowHighlight(QPainter& p, const QStyleOptionViewItem& option, const QRect& box, qreal radius) {
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const bool current = option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Selected);
-    const bool focused = option.widget && option.widget->hasFocus();
-    if (!hovered && !(current && focused)) return;
+    const bool current = FocusRing::wanted(option);
+    if (!hovered && !current) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(current && focused ? QPen(AppPalette::brandRed(option.widget), 1.2) : Qt::NoPen);
+    p.setPen(Qt::NoPen);
     p.setBrush(AppPalette::withOpacity(AppPalette::surfaceAlt(option.widget), 0.7));
     p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.restore();
+    if (current) FocusRing::paint(p, QRectF(box), radius, option.widget);
 }
 
 QColor filledButtonColor(const QWidget* w) {
@@ -288,10 +289,10 @@ void CollectRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     const QRect box = collectBox(option.rect);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const bool current = option.widget && option.widget->hasFocus() && option.state.testFlag(QStyle::State_HasFocus);
-    p->setPen(QPen(current ? AppPalette::brandRed(w) : AppPalette::border(w), current ? 1.2 : 1));
+    p->setPen(QPen(AppPalette::border(w), 1));
     p->setBrush(AppPalette::surfaceAlt(w));
     p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    FocusRing::paintIfWanted(*p, option, QRectF(box), 12, w);
 
     const QRect reminder = buttonRect(option.rect, Button::Reminder);
     const QFont nameFont = AppTheme::font(13, 700);
@@ -362,10 +363,10 @@ void CategoryTileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const bool current = option.widget && option.widget->hasFocus() && option.state.testFlag(QStyle::State_HasFocus);
-    p->setPen(QPen(AppPalette::withOpacity(tile.color, hovered || current ? 0.6 : 0.25), current ? 1.5 : 1));
+    p->setPen(QPen(AppPalette::withOpacity(tile.color, hovered ? 0.6 : 0.25), 1));
     p->setBrush(AppPalette::withOpacity(tile.color, hovered ? 0.12 : 0.08));
     p->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    FocusRing::paintIfWanted(*p, option, box, 14, w);
 
     const QRectF inner = box.adjusted(12, 12, -12, -12);
     const QFont nameFont = AppTheme::font(13, 800);

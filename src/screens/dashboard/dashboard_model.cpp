@@ -65,7 +65,7 @@ DashboardModel::DashboardModel(const AppStore& store, PermissionCheck mayUse)
     if (!mayUse_) mayUse_ = [&store](PermissionKey key) { return hasPermission(store, key); };
 }
 
-void DashboardModel::refresh(const DateTime& now) { overview_ = DashboardFigures::gather(store_, period_, now); }
+void DashboardModel::refresh(const DateTime& now) { overview_ = tally_.overview(store_, period_, now); }
 
 bool DashboardModel::offers(DashboardAction action) const { return mayUse_(permissionKeyFor(action)); }
 

@@ -8,6 +8,7 @@
 
 #include "models/doc_type.h"
 #include "state/dashboard_figures.h"
+#include "state/dashboard_tally.h"
 #include "state/permissions.h"
 #include "widgets/app_icon.h"
 #include "widgets/charts/chart_data.h"
@@ -93,7 +94,8 @@ struct CategoryTile {
 };
 
 // What the dashboard shows for the chosen period, from the store at one moment. The screen
-// keeps the period; everything else is computed again on each refresh.
+// keeps the period; the figures over every document follow the store's notices, the rest is
+// computed again on each refresh.
 class DashboardModel {
 public:
     // Whether the active staff member holds a key; the store's own check when none is given.
@@ -104,7 +106,10 @@ public:
     DashboardFigures::Period period() const { return period_; }
     void setPeriod(DashboardFigures::Period period) { period_ = period; }
 
-    // Reads the store afresh at `now`.
+    // Keeps the figures that read every document up to date with one notice of the store; every
+    // notice is to be handed in, in order, whether or not the screen refreshes after it.
+    void follow(const StoreChange& change) { tally_.follow(store_, change); }
+    // Reads the store at `now`: the figures kept up to date, the rest afresh.
     void refresh(const DateTime& now);
     const DashboardFigures::Overview& overview() const { return overview_; }
 
@@ -138,6 +143,7 @@ private:
     PermissionCheck mayUse_;
     DashboardFigures::Period period_ = DashboardFigures::initialPeriod;
     DashboardFigures::Overview overview_;
+    DashboardFigures::Tally tally_;
 };
 
 // Colours the dashboard takes from its own design, the same in both themes.

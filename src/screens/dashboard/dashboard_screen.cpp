@@ -139,6 +139,11 @@ bool sameSlices(const QList<DonutSlice>& a, const QList<DonutSlice>& b) {
     return true;
 }
 
+// The same card, whatever its figure and caption.
+bool sameCard(const KpiCardSpec& a, const KpiCardSpec& b) {
+    return a.title == b.title && a.icon == b.icon && a.accent == b.accent && a.tag == b.tag && a.navIndex == b.navIndex;
+}
+
 bool sameSpec(const KpiCardSpec& a, const KpiCardSpec& b) {
     return a.title == b.title && a.value == b.value && a.caption == b.caption && a.icon == b.icon &&
            a.accent == b.accent && a.tag == b.tag && a.navIndex == b.navIndex;
@@ -180,6 +185,7 @@ DashboardScreen::DashboardScreen(AppStore& store, Navigate onNavigate, std::func
     // Every figure here comes from these lists and the settings: a change of anything else (a
     // module chosen, an online order) leaves them as they are.
     connect(&store_, &AppStore::recordsChanged, this, [this](const StoreChange& change) {
+        model_.follow(change);
         if (change.settings || change.firmSwitched ||
             change.touches({StoreList::firms, StoreList::staff, StoreList::parties, StoreList::items,
                             StoreList::documents, StoreList::payments, StoreList::bankAccounts, StoreList::cheques,
@@ -422,6 +428,12 @@ void DashboardScreen::refreshKpis() {
     for (std::size_t i = 0; i < specs.size(); ++i) {
         if (kpis_[i] && sameSpec(specs[i], kpiSpecs_[i])) continue;
         const auto& s = specs[i];
+        // The same card with another figure is painted again where it is.
+        if (kpis_[i] && sameCard(s, kpiSpecs_[i])) {
+            kpis_[i]->setFigures(s.value, s.caption);
+            kpiSpecs_[i] = s;
+            continue;
+        }
         const int target = s.navIndex;
         auto* card = new GlassKpiCard(s.title, s.value, s.caption, s.icon, s.accent, s.tag,
                                       [this, target] { onNavigate_(target); }, kpiGrid_);
@@ -443,12 +455,13 @@ void DashboardScreen::refreshKpis() {
 
 void DashboardScreen::refreshCharts() {
     const auto points = model_.chartPoints();
-    if (!chart_ || !samePoints(points, chart_->points())) {
+    if (!chart_ || (!samePoints(points, chart_->points()) && !chart_->setPoints(points))) {
         auto* chart = new ExecutiveAreaChart(points, QStringLiteral("Sales"), QStringLiteral("Purchases & Expense"),
                                              argb(DashboardColors::blue), argb(DashboardColors::teal));
         chart->setObjectName(QStringLiteral("sevenDayChart"));
         if (chart_) {
             delete chartHolder_->replaceWidget(chart_, chart);
+            chart_->hide();
             chart_->deleteLater();
         } else {
             chartHolder_->addWidget(chart);
@@ -457,12 +470,17 @@ void DashboardScreen::refreshCharts() {
     }
     const auto slices = model_.mixSlices();
     const QString centre = model_.ringCentreValue();
-    if (!ring_ || !sameSlices(slices, ring_->slices()) || ring_->property("centreValue").toString() != centre) {
+    if (ring_ && (!sameSlices(slices, ring_->slices()) || ring_->property("centreValue").toString() != centre)) {
+        ring_->setFigures(slices, centre);
+        ring_->setProperty("centreValue", centre);
+    }
+    if (!ring_) {
         auto* ring = new CashFlowDonutChart(slices, QStringLiteral("Sales Total"), centre);
         ring->setObjectName(QStringLiteral("collectionRing"));
         ring->setProperty("centreValue", centre);
         if (ring_) {
             delete ringHolder_->replaceWidget(ring_, ring);
+            ring_->hide();
             ring_->deleteLater();
         } else {
             ringHolder_->addWidget(ring);

@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "screens/documents/item_picker_dialog.h"
@@ -220,6 +222,8 @@ CreateDocumentScreen::CreateDocumentScreen(DocumentEditorBackend& backend, DocTy
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field; the form scrolls to each one, so the area itself is no stop.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* formHost = new QWidget;
     form_ = new QVBoxLayout(formHost);
     form_->setContentsMargins(16, 16, 16, 16);
@@ -307,12 +311,80 @@ void CreateDocumentScreen::followWindow(QWidget* window) {
     covered_ = window;
     setGeometry(window->rect());
     window->installEventFilter(this);
+    // Whatever puts the focus behind the page while it covers the window (the window being
+    // activated again, a screen below rebuilding), the keyboard comes back to the page: keys
+    // acting on the hidden shell would look to the user like keys doing nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now) return;
+        if (now == this || isAncestorOf(now)) {
+            lastFocus_ = now;
+            return;
+        }
+        if (finished_ || !isVisible() || !covered_ || now->window() != covered_) return;
+        // A page laid over this one keeps its own keyboard.
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (w != this && qobject_cast<CreateDocumentScreen*>(w)) return;
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
+    });
+}
+
+void CreateDocumentScreen::takeFocusBack() {
+    QWidget* now = QApplication::focusWidget();
+    if (finished_ || !isVisible() || !now || now == this || isAncestorOf(now) || now->window() != covered_) return;
+    for (QWidget* w = now; w; w = w->parentWidget())
+        if (w != this && qobject_cast<CreateDocumentScreen*>(w)) return;
+    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) lastFocus_->setFocus(Qt::OtherFocusReason);
+    else if (!FocusReturn::moveInside(this, true)) setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<QWidget*> CreateDocumentScreen::tabStops() const {
+    // The order a person fills the form in: party and numbers, lines, transport, summary, the save
+    // buttons beside or below, and the title bar last. Within a part, the order the fields were made.
+    const QWidget* parts[] = {headerCard_, linesCard_, transportCard_, summaryCard_, sidePanel_, bottomBar_};
+    const auto rank = [&parts](const QWidget* w) {
+        for (int i = 0; i < int(std::size(parts)); ++i)
+            if (parts[i] && parts[i]->isAncestorOf(w)) return i;
+        return int(std::size(parts));
+    };
+    std::vector<std::pair<int, QWidget*>> found;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+        found.emplace_back(rank(w), w);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> stops;
+    stops.reserve(found.size());
+    for (const auto& [r, w] : found) stops.push_back(w);
+    return stops;
+}
+
+void CreateDocumentScreen::focusStop(QWidget* stop, Qt::FocusReason reason) {
+    stop->setFocus(reason);
+    if (scroll_->widget() && scroll_->widget()->isAncestorOf(stop)) scroll_->ensureWidgetVisible(stop, 16, 16);
+}
+
+void CreateDocumentScreen::takeKeyboard() {
+    const auto stops = tabStops();
+    if (stops.empty()) return setFocus(Qt::OtherFocusReason);
+    focusStop(stops.front(), Qt::OtherFocusReason);
 }
 
 bool CreateDocumentScreen::focusNextPrevChild(bool next) {
     // The page covers the shell: Tab stays on the page and never walks into what is behind it.
     if (isWindow()) return QWidget::focusNextPrevChild(next);
-    return FocusReturn::moveInside(this, next) || QWidget::focusNextPrevChild(next);
+    const auto stops = tabStops();
+    if (stops.empty()) return FocusReturn::moveInside(this, next) || QWidget::focusNextPrevChild(next);
+    QWidget* now = QApplication::focusWidget();
+    // A field's inner part (a spin box's line edit) counts as the field.
+    while (now && now != this && std::find(stops.begin(), stops.end(), now) == stops.end()) now = now->parentWidget();
+    const auto at = std::find(stops.begin(), stops.end(), now);
+    const int count = int(stops.size());
+    int index = 0;
+    if (at == stops.end()) index = next ? 0 : count - 1;
+    else index = (int(at - stops.begin()) + (next ? 1 : count - 1)) % count;
+    focusStop(stops[std::size_t(index)], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool CreateDocumentScreen::eventFilter(QObject* watched, QEvent* event) {

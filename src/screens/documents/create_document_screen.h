@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ public:
     DocumentEditorModel& model() { return *model_; }
     EditorLayout layoutNow() const { return layout_; }
     QString transientMessage() const;
+    // Puts the keyboard on the form's first field, where work on a document starts.
+    void takeKeyboard();
     // The editor's own window width, for a page that is not a top-level window in tests.
     void setWindowWidthForLayout(int width);
     // Presses one of the save buttons: `print` opens the preview after the save.
@@ -106,6 +109,12 @@ private:
     // The window this page covers: the page follows its size.
     QPointer<QWidget> covered_;
     void followWindow(QWidget* window);
+    // The widgets Tab visits, in the order of the form, and the move to one of them.
+    std::vector<QWidget*> tabStops() const;
+    void focusStop(QWidget* stop, Qt::FocusReason reason);
+    // The widget of this page that last held the focus, and the way back to it.
+    QPointer<QWidget> lastFocus_;
+    void takeFocusBack();
     // Rebuilds the summary after one of its buttons changed it, keeping the focus on that button.
     void refreshAfterSummaryAction(const QString& focusName);
     QVBoxLayout* summaryRows_ = nullptr;

@@ -12,6 +12,7 @@
 #include "theme/app_theme.h"
 #include "utils/app_formatters.h"
 #include "widgets/box_shadow.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ void paintCard(QPainter* p, const QRectF& box, const QStyleOptionViewItem& optio
     QColor fill = AppPalette::surface(w);
     if (option.state & QStyle::State_MouseOver) fill = AppPalette::lerp(fill, AppPalette::primaryAccent(w), 0.04);
     p->fillPath(shape, fill);
-    const bool focused = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_HasFocus);
-    p->setPen(QPen(focused ? AppPalette::primaryAccent(w) : AppPalette::border(w), focused ? 1.5 : 1));
+    p->setPen(QPen(AppPalette::border(w), 1));
     p->setBrush(Qt::NoBrush);
     p->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cardRadius - 0.5, cardRadius - 0.5);
+    FocusRing::paintIfWanted(*p, option, box, cardRadius, w);
 }
 
 qreal textWidth(const QFont& f, const QString& text) { return QFontMetricsF(f).horizontalAdvance(text); }

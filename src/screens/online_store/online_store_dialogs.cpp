@@ -22,6 +22,7 @@
 #include "utils/app_formatters.h"
 #include "utils/clock.h"
 #include "widgets/message_bar.h"
+#include "widgets/focus_ring.h"
 
 using namespace OnlineStoreBooks;
 
@@ -161,6 +162,7 @@ void StorefrontRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
         p->setPen(AppPalette::border(w));
         p->drawLine(row.left() + rowPadH, row.bottom(), row.right() - rowPadH, row.bottom());
     }
+    FocusRing::paintIfWanted(*p, option, QRectF(row).adjusted(2, 2, -2, -2), 10, w);
     const QRect plus = controlRect(row, Control::Plus), minus = controlRect(row, Control::Minus);
     const int textRight = (qty > 0 ? minus.left() : plus.left()) - 12;
     const QRect text(row.left() + rowPadH, row.top(), std::max(0, textRight - row.left() - rowPadH), rowHeight);

@@ -36,6 +36,7 @@
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 #include "widgets/status_pill.h"
+#include "widgets/focus_ring.h"
 
 using namespace OnlineStoreBooks;
 
@@ -129,6 +130,7 @@ void CatalogueDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setPen(AppPalette::border(w));
     p->setBrush(AppPalette::surface(w));
     p->drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    FocusRing::paintIfWanted(*p, option, QRectF(cell), 14, w);
     const QRect inner = cell.adjusted(14, 12, -14, -12);
 
     // Category pill and code.
@@ -288,11 +290,10 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QWidget* w = view_;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const bool focused = option.state & QStyle::State_HasFocus;
-    p->setPen(QPen(focused ? AppPalette::primaryAccent(w) : AppPalette::border(w), focused ? 2 : 1));
+    p->setPen(QPen(AppPalette::border(w), 1));
     p->setBrush(AppPalette::surface(w));
-    const qreal inset = focused ? 1 : 0.5;
-    p->drawRoundedRect(QRectF(g.card).adjusted(inset, inset, -inset, -inset), 14, 14);
+    p->drawRoundedRect(QRectF(g.card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    FocusRing::paintIfWanted(*p, option, QRectF(g.card), 14, w);
 
     auto elided = [p](const QRect& r, const QString& text) {
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, p->fontMetrics().elidedText(text, Qt::ElideRight, r.width()));

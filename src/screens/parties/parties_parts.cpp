@@ -7,6 +7,7 @@
 #include "screens/parties/party_list_models.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -65,13 +66,10 @@ void PartyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (shown) fill = AppPalette::lerp(c.surface, c.primaryAccent, 0.08);
     else if (hovered) fill = c.surfaceAlt;
     p.setBrush(fill);
-    p.setPen(QPen(shown ? c.primaryAccent : c.border, shown ? 1.5 : 1));
+    // The party on show keeps a softer edge than the keyboard's ring, so the two never look alike.
+    p.setPen(QPen(shown ? AppPalette::lerp(c.border, c.primaryAccent, 0.45) : c.border, 1));
     p.drawRoundedRect(row, 14, 14);
-    if (option.state & QStyle::State_HasFocus) {
-        p.setPen(QPen(c.primaryAccent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(row.adjusted(1, 1, -1, -1), 13, 13);
-    }
+    FocusRing::paintIfWanted(p, option, row.adjusted(-0.5, -0.5, 0.5, 0.5), 14, option.widget);
 
     const QRect body = row.toAlignedRect().adjusted(12, 8, -14, -8);
     // Badge.
@@ -134,11 +132,7 @@ void LedgerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         p.setBrush(c.surfaceAlt);
         p.drawRoundedRect(QRectF(row).adjusted(0, 1, 0, -1), 10, 10);
     }
-    if (option.state & QStyle::State_HasFocus) {
-        p.setPen(QPen(c.primaryAccent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(row).adjusted(1, 2, -1, -2), 10, 10);
-    }
+    FocusRing::paintIfWanted(p, option, QRectF(row).adjusted(0, 1, 0, -1), 10, option.widget);
     // A hairline between rows.
     if (index.row() > 0) {
         p.setPen(QPen(c.border, 1));

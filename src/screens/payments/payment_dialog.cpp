@@ -25,6 +25,7 @@
 #include "widgets/date_field.h"
 #include "widgets/app_icon.h"
 #include "widgets/message_bar.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -110,8 +111,10 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         const QRect r = option.rect;
-        if (option.state & QStyle::State_HasFocus)
+        if (FocusRing::wanted(option)) {
             p->fillRect(r, AppPalette::withOpacity(AppPalette::primaryAccent(w), 0.08));
+            FocusRing::paint(*p, QRectF(r), 8, w);
+        }
         const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         const QRectF box(r.left() + 10, r.center().y() - 9, 18, 18);
         p->setPen(QPen(ticked ? accent_ : AppPalette::muted(w), 1.6));
@@ -254,7 +257,13 @@ PaymentDialog* PaymentDialog::show(QWidget* context, AppStore& store, const QStr
     QObject::connect(&store, &AppStore::changed, dialog, &PaymentDialog::refresh);
     dialog->setAddBankAccount([&store](QWidget* over) { EntryPoints::showAddBankAccount(over, store); });
     dialog->present();
+    dialog->takeKeyboard();
     return dialog;
+}
+
+void PaymentDialog::takeKeyboard() {
+    QWidget* first = model_->partyId() && amount_ && amount_->isEnabled() ? static_cast<QWidget*>(amount_) : party_;
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 PaymentDialog::PaymentDialog(QWidget* context, PaymentBackend& backend, const QString& paymentType,

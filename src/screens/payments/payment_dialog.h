@@ -68,6 +68,8 @@ public:
     PaymentDialogModel& model() { return *model_; }
     // Presses the save button.
     void save();
+    // Puts the keyboard where the entry starts: the amount once a party is chosen, else the party.
+    void takeKeyboard();
     // Reads the store again after a change made elsewhere.
     void refresh();
     // The last transient message shown, for tests.

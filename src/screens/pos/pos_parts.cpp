@@ -12,6 +12,7 @@
 #include "services/pdf/qr_symbol.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ void drawElided(QPainter& p, const QRect& box, const QString& text, Qt::Alignmen
 }
 
 void drawFocus(QPainter& p, const QStyleOptionViewItem& option, const QRectF& box, qreal radius) {
-    if (!(option.state & QStyle::State_HasFocus)) return;
-    p.setPen(QPen(AppPalette::colors(dark(option)).primaryAccent, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
+    FocusRing::paintIfWanted(p, option, box, radius, option.widget);
 }
 
 }  // namespace
@@ -231,10 +229,11 @@ void PosCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setRenderHint(QPainter::Antialiasing);
     const auto& c = AppPalette::colors(dark(option));
     const QRect row = option.rect;
-    if (option.state & QStyle::State_HasFocus) {
+    if (FocusRing::wanted(option)) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppPalette::withOpacity(c.primaryAccent, 0.08));
         p.drawRoundedRect(QRectF(row).adjusted(0, 2, 0, -2), 8, 8);
+        FocusRing::paint(p, QRectF(row).adjusted(0, 2, 0, -2), 8, option.widget);
     }
     const QRect minus = minusRect(row), plus = plusRect(row), qty = qtyRect(row);
     const QRect text(row.left() + 4, row.top(), minus.left() - row.left() - 12, row.height());

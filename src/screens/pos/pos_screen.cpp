@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QButtonGroup>
 #include <QVBoxLayout>
@@ -362,6 +363,18 @@ QWidget* PosScreen::buildCart() {
     billPrint_->setMinimumHeight(44);
     connect(saveBill_, &QPushButton::clicked, this, [this] { checkout(false); });
     connect(billPrint_, &QPushButton::clicked, this, [this] { checkout(true); });
+    // The counter's keys are the editor's: the bill is finished from the scan field without
+    // walking the cart by Tab. A key acts only when its button could be pressed.
+    saveBill_->setToolTip(QStringLiteral("Save Bill (Ctrl+S)"));
+    billPrint_->setToolTip(QStringLiteral("Bill & Thermal Print (Ctrl+P)"));
+    for (const auto& [keys, button] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_S), saveBill_},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_P), billPrint_}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled()) button->click();
+        });
+    }
     buttons->addWidget(saveBill_, 1);
     buttons->addWidget(billPrint_, 2);
     content->addLayout(buttons);

@@ -12,6 +12,7 @@
 #include "widgets/app_icon.h"
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
+#include "widgets/focus_ring.h"
 
 void ReportCatalogueModel::setGroups(const std::vector<OfferedReportGroup>& groups) {
     beginResetModel();
@@ -82,6 +83,7 @@ void ReportCatalogueDelegate::paint(QPainter* painter, const QStyleOptionViewIte
             const QColor accent = AppPalette::primaryAccent(view);
             painter->fillPath(path, selected ? AppPalette::withOpacity(accent, 0.14) : AppPalette::surfaceAlt(view));
         }
+        FocusRing::paintIfWanted(*painter, option, box, 10, view);
         painter->setFont(AppTheme::font(13, selected ? 700 : 500));
         painter->setPen(selected ? AppPalette::primaryAccent(view) : AppPalette::text(view));
         const QRect r = option.rect.adjusted(18, 0, -10, 0);

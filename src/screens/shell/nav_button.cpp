@@ -1,11 +1,14 @@
 #include "screens/shell/nav_button.h"
 
+#include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 QColor argb(quint32 v) { return QColor::fromRgba(v); }
@@ -16,9 +19,42 @@ NavButton::NavButton(Look look, const QString& label, AppIcon icon, QWidget* par
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // One Tab stop for the whole list: the selected entry. The arrows reach the others, and a
+    // click never moves the keyboard away from what the user was typing in.
     setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) { setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus); });
     setToolTip(label);
     setAccessibleName(label);
+}
+
+void NavButton::keyPressEvent(QKeyEvent* event) {
+    const bool along = look_ == Look::BottomBar;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up: step = along ? 0 : -1; break;
+    case Qt::Key_Down: step = along ? 0 : 1; break;
+    case Qt::Key_Left: step = along ? -1 : 0; break;
+    case Qt::Key_Right: step = along ? 1 : 0; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            click();
+            return;
+        }
+        break;
+    default: break;
+    }
+    const QList<QAbstractButton*> entries = group() ? group()->buttons() : QList<QAbstractButton*>();
+    if (step == 0 || entries.isEmpty()) return QAbstractButton::keyPressEvent(event);
+    const int at = int(entries.indexOf(this));
+    for (int i = at + step; i >= 0 && i < entries.size(); i += step) {
+        QAbstractButton* next = entries[i];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    event->accept();  // the first and last entries go no further
 }
 
 void NavButton::setCollapsed(bool collapsed) {
@@ -60,6 +96,14 @@ void NavButton::paintEvent(QPaintEvent*) {
         const QRectF iconBox(inset, (r.height() - 20) / 2, 20, 20);
         if (selected) AppIcons::paintFilled(p, icon_, iconBox, argb(0xFF2EE6C5));
         else AppIcons::paint(p, icon_, iconBox, AppPalette::withOpacity(Qt::white, 0.6));
+        // The sidebar is dark in both themes: its ring takes the dark theme's colour.
+        if (hasFocus()) {
+            p.save();
+            p.setPen(QPen(AppPalette::colors(true).primaryAccent, AppTheme::focusRingWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 11, 11);
+            p.restore();
+        }
         if (!collapsed_) {
             p.setFont(AppTheme::font(13.5, selected ? 800 : 500));
             p.setPen(selected ? QColor(Qt::white) : AppPalette::withOpacity(Qt::white, 0.7));
@@ -87,6 +131,7 @@ void NavButton::paintEvent(QPaintEvent*) {
     const qreal size = look_ == Look::Rail ? 10.5 : (label.size > 0 ? label.size : 12);
     p.setFont(AppTheme::font(size, label.weight));
     p.setPen(label.color.isValid() ? label.color : AppPalette::text(this));
+    if (hasFocus()) FocusRing::paint(p, r.adjusted(1, 1, -1, -1), 12, this);
     const QRectF textBox(2, pill.bottom() + 2, r.width() - 4, r.height() - pill.bottom() - 2);
     p.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop,
                p.fontMetrics().elidedText(text(), Qt::ElideRight, int(textBox.width())));

@@ -21,6 +21,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Up and Down (Left and Right along a bar) move between the entries, Enter opens one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Look look_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -20,6 +21,7 @@
 #include "utils/id_source.h"
 #include "widgets/flow_layout.h"
 #include "widgets/modal_overlay.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -63,6 +65,17 @@ void QuickTile::paintEvent(QPaintEvent*) {
     p.setFont(AppTheme::font(12.5, 700));
     const QRectF textBox(42, 0, r.width() - 42 - 14, r.height());
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    if (hasFocus()) FocusRing::paint(p, QRectF(rect()), 14, this);
+}
+
+void QuickTile::keyPressEvent(QKeyEvent* event) {
+    // Enter opens the tile as Space does, as on every other button of the application.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 ModalOverlay* openQuickCreateSheet(QWidget* shell, AppStore& store) {
@@ -116,6 +129,8 @@ ModalOverlay* openQuickCreateSheet(QWidget* shell, AppStore& store) {
     }
     sheet->content()->addWidget(body);
     sheet->present();
+    // The first action is ready for Enter; Tab and the arrows move on from it.
+    if (auto* first = body->findChild<QuickTile*>()) first->setFocus(Qt::OtherFocusReason);
     return sheet;
 }
 

@@ -22,6 +22,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/modal_overlay.h"
 #include "widgets/status_pill.h"
+#include "widgets/focus_ring.h"
 
 namespace {
 
@@ -169,15 +170,13 @@ void confirmDelete(QWidget* context, const QString& number, std::function<void()
 // The card's outline: the accent around the current card of a focused list.
 void paintCardFrame(QPainter& p, const QRect& card, const QStyleOptionViewItem& option, const QWidget* w) {
     const bool current = option.state & QStyle::State_Selected;
-    const bool focused = option.state & QStyle::State_HasFocus;
     const bool hovered = option.state & QStyle::State_MouseOver;
     QColor edge = AppPalette::border(w);
-    if (focused) edge = AppPalette::primaryAccent(w);
-    else if (current || hovered) edge = AppPalette::lerp(AppPalette::border(w), AppPalette::primaryAccent(w), 0.45);
-    p.setPen(QPen(edge, focused ? 2 : 1));
+    if (current || hovered) edge = AppPalette::lerp(AppPalette::border(w), AppPalette::primaryAccent(w), 0.45);
+    p.setPen(QPen(edge, 1));
     p.setBrush(AppPalette::surface(w));
-    const qreal inset = focused ? 1 : 0.5;
-    p.drawRoundedRect(QRectF(card).adjusted(inset, inset, -inset, -inset), cardRadius, cardRadius);
+    p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    FocusRing::paintIfWanted(p, option, QRectF(card), cardRadius, w);
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ public:
         : QWidget(parent), slices_(slices), label_(label), value_(value) {
         setFixedSize(CashFlowDonutChart::ringSide, CashFlowDonutChart::ringSide);
     }
+    void setFigures(const QList<DonutSlice>& slices, const QString& value) {
+        slices_ = slices;
+        value_ = value;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -71,6 +76,12 @@ public:
     Legend(const QList<DonutSlice>& slices, QWidget* parent) : QWidget(parent), slices_(slices) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
+    void setSlices(const QList<DonutSlice>& slices) {
+        const bool lines = slices.size() != slices_.size();
+        slices_ = slices;
+        if (lines) updateGeometry();
+        update();
+    }
     QSize sizeHint() const override {
         return {160, static_cast<int>(std::ceil(lineHeight() * static_cast<qreal>(slices_.size())))};
     }
@@ -118,8 +129,16 @@ CashFlowDonutChart::CashFlowDonutChart(QList<DonutSlice> slices, const QString& 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(new Ring(slices_, centerLabel, centerValue, this));
-    row->addWidget(new Legend(slices_, this), 1, Qt::AlignVCenter);
+    ring_ = new Ring(slices_, centerLabel, centerValue, this);
+    legend_ = new Legend(slices_, this);
+    row->addWidget(ring_);
+    row->addWidget(legend_, 1, Qt::AlignVCenter);
+}
+
+void CashFlowDonutChart::setFigures(QList<DonutSlice> slices, const QString& centerValue) {
+    slices_ = std::move(slices);
+    static_cast<Ring*>(ring_)->setFigures(slices_, centerValue);
+    static_cast<Legend*>(legend_)->setSlices(slices_);
 }
 
 QStringList CashFlowDonutChart::legendTexts() const {

@@ -16,9 +16,13 @@ public:
                        QWidget* parent = nullptr);
 
     const QList<DonutSlice>& slices() const { return slices_; }
+    // New figures, painted in place.
+    void setFigures(QList<DonutSlice> slices, const QString& centerValue);
     // The legend's lines, "label share" in list order, e.g. "Cash 42%".
     QStringList legendTexts() const;
 
 private:
     QList<DonutSlice> slices_;
+    QWidget* ring_ = nullptr;
+    QWidget* legend_ = nullptr;
 };

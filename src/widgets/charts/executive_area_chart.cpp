@@ -184,6 +184,18 @@ ExecutiveAreaChart::ExecutiveAreaChart(QList<ChartPoint> points, const QString& 
     column->addWidget(box_);
 }
 
+bool ExecutiveAreaChart::setPoints(const QList<ChartPoint>& points) {
+    if (box_ == nullptr || points.size() != points_.size()) return false;
+    points_ = points;
+    // The read-out follows the hovered day's new figures.
+    if (auto* chip = static_cast<ReadoutChip*>(readout_); chip != nullptr && hoverIndex_.has_value()) {
+        chip->setText(readoutText());
+        chip->setVisible(!chip->text().isEmpty());
+    }
+    box_->update();
+    return true;
+}
+
 void ExecutiveAreaChart::updateHover(qreal x, qreal width) {
     const auto index = AreaChartGeometry::hoverIndexAt(x, width, static_cast<int>(points_.size()));
     if (!index.has_value() || index == hoverIndex_) return;

@@ -22,6 +22,9 @@ public:
                        const QColor& primaryColor, const QColor& secondaryColor, QWidget* parent = nullptr);
 
     const QList<ChartPoint>& points() const { return points_; }
+    // New figures for the same days, painted in place; false (nothing changed) when the chart
+    // would change its build: from or to no points, or another number of them.
+    bool setPoints(const QList<ChartPoint>& points);
     std::optional<int> hoverIndex() const { return hoverIndex_; }
     // Sets the hovered index from a pointer x in a chart box `width` wide; a chart of one
     // point or none ignores the pointer.

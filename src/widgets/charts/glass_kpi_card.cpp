@@ -62,6 +62,13 @@ QSize GlassKpiCard::sizeHint() const { return {220, static_cast<int>(std::ceil(c
 
 QSize GlassKpiCard::minimumSizeHint() const { return {120, sizeHint().height()}; }
 
+void GlassKpiCard::setFigures(const QString& value, const QString& caption) {
+    if (value == value_ && caption == caption_) return;
+    value_ = value;
+    caption_ = caption;
+    update();
+}
+
 void GlassKpiCard::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;

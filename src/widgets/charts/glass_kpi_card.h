@@ -25,6 +25,8 @@ public:
     QString caption() const { return caption_; }
     QString tag() const { return tag_; }
     bool hovered() const { return hovered_; }
+    // A new figure for the same card, painted in place.
+    void setFigures(const QString& value, const QString& caption);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

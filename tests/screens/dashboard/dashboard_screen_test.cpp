@@ -22,6 +22,8 @@
 #include "screens/shell/app_shell.h"
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
+#include "widgets/charts/cash_flow_donut_chart.h"
+#include "widgets/charts/executive_area_chart.h"
 #include "widgets/charts/glass_kpi_card.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
@@ -412,4 +414,38 @@ TEST_F(DashboardScreenTest, RowButtonsSayWhatTheyDo) {
     };
     EXPECT_EQ(tipAt(s->recentList(), RowButtonsDelegate::Button::Print), "Print / PDF");
     EXPECT_EQ(tipAt(s->collectList(), RowButtonsDelegate::Button::Reminder), "Copy WhatsApp Reminder");
+}
+
+// A sale moves the figures: the cards, the chart and the ring already shown take them and are
+// painted again where they are, rather than new ones built in their place.
+TEST_F(DashboardScreenTest, ASaleRepaintsTheShownCardsChartAndRingInPlace) {
+    auto s = screen();
+    const auto cards = s->kpiCards();
+    ExecutiveAreaChart* chart = s->chart();
+    CashFlowDonutChart* ring = s->ring();
+    ASSERT_TRUE(chart && ring);
+    const QString salesBefore = cards[2]->value();
+    const QStringList legendBefore = ring->legendTexts();
+    const double todayBefore = chart->points().back().sales;
+
+    store->saveDocument(dashboard_fixture::doc("inv-901", DocType::saleInvoice, "", "Walk-in Customer", 2500, 2500,
+                                               "UPI", dashboard_fixture::now()));
+    settle();
+    EXPECT_EQ(s->kpiCards(), cards);
+    EXPECT_EQ(s->chart(), chart);
+    EXPECT_EQ(s->ring(), ring);
+    EXPECT_NE(cards[2]->value(), salesBefore);
+    EXPECT_EQ(cards[2]->value(), s->kpiCards()[2]->value());
+    EXPECT_DOUBLE_EQ(chart->points().back().sales, todayBefore + 2500);
+    EXPECT_NE(ring->legendTexts(), legendBefore);
+    // What is shown is what the figures say, and the ring keeps its place on the page.
+    DashboardModel fresh(*store);
+    fresh.refresh(dashboard_fixture::now());
+    const auto specs = fresh.kpiCards();
+    for (std::size_t i = 0; i < specs.size(); ++i) EXPECT_EQ(cards[i]->value(), specs[i].value) << i;
+    EXPECT_EQ(ring->slices().size(), fresh.mixSlices().size());
+    for (qsizetype i = 0; i < ring->slices().size(); ++i) EXPECT_EQ(ring->slices()[i].value, fresh.mixSlices()[i].value);
+    EXPECT_TRUE(ring->isVisible());
+    const QRect onPage(ring->mapTo(s->page(), QPoint(0, 0)), ring->size());
+    EXPECT_TRUE(s->page()->rect().contains(onPage));
 }

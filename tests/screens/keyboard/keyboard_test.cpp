@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -162,6 +163,32 @@ TEST_F(KeyboardShell, TabAndShiftTabCycleInsideTheEditorAndNeverReachTheShell) {
     EXPECT_FALSE(inside(shell, focused()));
 }
 
+// Focus put behind the editor (the window activated again, a screen below rebuilding) comes back
+// to where it was on the page, so that the page's keys go on acting.
+TEST_F(KeyboardShell, FocusPutBehindTheEditorComesBackToThePage) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    auto* phone = shown<QLineEdit>(page, QStringLiteral("billingPhone"));
+    ASSERT_NE(phone, nullptr);
+    phone->setFocus();
+    drain();
+    shell->header()->firmSwitcher()->setFocus();
+    drain();
+    EXPECT_EQ(focused(), phone);
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(inside(page, focused()));
+    EXPECT_NE(focused(), phone);
+    // Once the page has closed the shell keeps what it is given.
+    key(Qt::Key_Escape);
+    drain();
+    ASSERT_EQ(editor(), nullptr);
+    shell->header()->firmSwitcher()->setFocus();
+    drain();
+    EXPECT_EQ(focused(), shell->header()->firmSwitcher());
+}
+
 // A sheet over the shell keeps Tab to itself as well.
 TEST_F(KeyboardShell, TabStaysInsideASheetOverTheShell) {
     shell->openQuickCreateSheet();
@@ -310,6 +337,142 @@ TEST_F(KeyboardShell, EnterInTheCustomLineDialogAddsTheLine) {
     EXPECT_DOUBLE_EQ(page->model().lines()[0].rate, 100);
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), QStringLiteral("addCustomLine"));
+}
+
+// The editor opens on its first field and Tab walks the form as it reads: party and numbers,
+// the lines' buttons, transport, summary, the save buttons, and the title bar last.
+TEST_F(KeyboardShell, TheEditorOpensOnThePartyAndTabFollowsTheForm) {
+    QTest::keyClick(shell, Qt::Key_F3);
+    drain();
+    CreateDocumentScreen* page = editor();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("selectParty"));
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(inside(page, focused()));
+        EXPECT_EQ(qobject_cast<QScrollArea*>(focused()), nullptr) << "the form's scroll area is no stop";
+        names << focused()->objectName();
+        if (focused()->objectName() == QStringLiteral("selectParty")) break;
+    }
+    const auto at = [&names](const char* name) { return names.indexOf(QLatin1String(name)); };
+    EXPECT_EQ(at("billingName"), 0);
+    EXPECT_EQ(at("billingPhone"), 1);
+    EXPECT_GT(at("addCustomLine"), at("billingPhone"));
+    EXPECT_EQ(at("addCatalogItem"), at("addCustomLine") + 1);
+    EXPECT_GT(at("transportToggle"), at("addCatalogItem"));
+    EXPECT_GT(at("extraDiscount"), at("transportToggle"));
+    EXPECT_GT(at("paymentMode"), at("extraDiscount"));
+    EXPECT_GT(at("editorBack"), at("paymentMode")) << "the title bar comes last";
+    EXPECT_EQ(names.last(), QStringLiteral("selectParty")) << "and round again";
+    EXPECT_LE(at("addCatalogItem"), 8) << "the catalogue is a few presses from the party";
+}
+
+// The sidebar is one Tab stop, its selected entry; the arrows move along it and Enter opens a module.
+TEST_F(KeyboardShell, TheSidebarIsReachedByTabWalkedByArrowsAndOpenedByEnter) {
+    ASSERT_TRUE(tabTo(QStringLiteral("sidebarEntry0"), 10)) << "Tab reaches the selected entry";
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("sidebarEntry1"));
+    EXPECT_EQ(store->navIndex(), 0) << "moving does not open";
+    key(Qt::Key_Return);
+    drain();
+    EXPECT_EQ(store->navIndex(), 1) << "Enter opens Parties";
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("sidebarEntry1")) << "the focus stays on the entry";
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);  // stops at the first
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("sidebarEntry0"));
+    key(Qt::Key_Space);
+    drain();
+    EXPECT_EQ(store->navIndex(), 0);
+    // One stop only: a full round of Tab meets one entry of the sidebar.
+    int entries = 0;
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Tab);
+        if (focused() && focused()->objectName().startsWith(QStringLiteral("sidebarEntry"))) ++entries;
+        if (focused() && focused()->objectName() == QStringLiteral("sidebarEntry0")) break;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// A POS bill by keyboard from the shell: F2, a barcode and a name by Enter, cash, Ctrl+S.
+TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
+    InventoryItem pencil;
+    pencil.id = QStringLiteral("it_2");
+    pencil.firmId = store->activeFirm()->id;
+    pencil.name = QStringLiteral("Pencil Box");
+    pencil.barcode = QStringLiteral("8901111111111");
+    pencil.salePrice = 40;
+    pencil.currentStock = 10;
+    pencil.baseUnit = QStringLiteral("PCS");
+    store->saveItem(pencil);
+    drain();
+    key(Qt::Key_F2);
+    drain();
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSearch")) << "the counter opens on its scan field";
+    type(QStringLiteral("8901111111111"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("classmate"));
+    key(Qt::Key_Return);
+    drain();
+    ASSERT_TRUE(tabTo(QStringLiteral("posPayMode"), 20));
+    type(QStringLiteral("Cash"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(focused())->currentText(), QStringLiteral("Cash"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u) << "Ctrl+S saved the bill";
+    const auto bill = store->documents().front();
+    EXPECT_EQ(bill->docType, DocType::posBill);
+    EXPECT_EQ(bill->items.size(), 2u);
+    EXPECT_EQ(bill->paymentMode, QStringLiteral("Cash"));
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch")) << "ready for the next customer";
+}
+
+// A payment in by keyboard from the shell: "Quick +", the tile by Tab and Enter, the amount, cash, Enter.
+TEST_F(KeyboardShell, APaymentInIsRecordedFromTheShellByKeyboardAlone) {
+    Party party;
+    party.id = QStringLiteral("p_1");
+    party.firmId = store->activeFirm()->id;
+    party.name = QStringLiteral("Sunrise Books");
+    party.type = QStringLiteral("customer");
+    store->saveParty(party);
+    drain();
+    ASSERT_TRUE(tabTo(QStringLiteral("quickCreateButton"), 20));
+    key(Qt::Key_Space);
+    ModalOverlay* sheet = overlayNamed(QStringLiteral("quickCreateSheet"));
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    drain();
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("quickTile")) << "the first action has the keyboard";
+    QWidget* tile = focused();
+    for (int i = 0; i < 6 && static_cast<QAbstractButton*>(tile)->text() != QStringLiteral("Payment In"); ++i) {
+        key(Qt::Key_Tab);
+        tile = focused();
+    }
+    ASSERT_EQ(static_cast<QAbstractButton*>(tile)->text(), QStringLiteral("Payment In"));
+    key(Qt::Key_Return);
+    ModalOverlay* dialog = overlayNamed(QStringLiteral("paymentDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    drain();
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("amountField")) << "the party is chosen: the amount is next";
+    type(QStringLiteral("250"));
+    ASSERT_TRUE(tabTo(QStringLiteral("modeChoice"), 5));
+    type(QStringLiteral("Cash"));
+    key(Qt::Key_Return);
+    drain();
+    ASSERT_EQ(store->payments().size(), 1u) << "Enter recorded the receipt";
+    const auto paid = store->payments().front();
+    EXPECT_EQ(paid->type, QStringLiteral("payment_in"));
+    EXPECT_DOUBLE_EQ(paid->amount, 250);
+    EXPECT_EQ(paid->paymentMode, QStringLiteral("Cash"));
+    EXPECT_EQ(paid->partyId, QStringLiteral("p_1"));
+    EXPECT_TRUE(inside(shell, focused())) << "the shell has the keyboard again";
 }
 
 // After a dialog closes the focus is where it was, also when the screen behind rebuilt the holder.

@@ -1,0 +1,128 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "state/dashboard_figures.h"
+#include "state/party_ledger.h"
+#include "state/store_change.h"
+
+class AppStore;
+
+namespace DashboardFigures {
+// A sum of money amounts that comes out the same whatever the order the amounts were added and
+// taken back in: each amount counts in billionths of a rupee, added as whole numbers. Figures
+// kept up to date one record at a time then agree exactly with the same figures summed afresh.
+// A value that is not a number, or is too large, makes the sum so until it is taken back.
+class ExactSum {
+public:
+    ExactSum() = default;
+    static ExactSum of(double amount);
+
+    ExactSum& operator+=(const ExactSum& other);
+    ExactSum& operator-=(const ExactSum& other);
+    friend ExactSum operator+(ExactSum a, const ExactSum& b) { return a += b; }
+    friend ExactSum operator-(ExactSum a, const ExactSum& b) { return a -= b; }
+    bool operator==(const ExactSum&) const = default;
+    bool isZero() const { return units_ == 0 && notANumber_ == 0 && above_ == 0 && below_ == 0; }
+    double value() const;
+
+private:
+    __int128 units_ = 0;
+    int notANumber_ = 0;
+    int above_ = 0;  // + infinity or beyond what the sum holds
+    int below_ = 0;  // - infinity or beyond
+};
+
+// The home screen's figures that read every document and payment of the active firm, kept up to
+// date from the store's notices: a change takes back what the records it names counted for and
+// counts them again, so a new sale costs the same on any size of books. Everything else (the
+// parties', items' and accounts' own figures, the period and the week, which read only the
+// newest documents) is read from the store when asked. `overview` equals `gather` exactly.
+class Tally {
+public:
+    // Counts the active firm's books afresh.
+    void rebuild(const AppStore& store);
+    // Follows one notice of the store; counts afresh when it cannot follow (another firm, a list
+    // replaced, a notice missed).
+    void follow(const AppStore& store, const StoreChange& change);
+    // Whether the tally counts the books as they stand now.
+    bool inStep(const AppStore& store) const;
+    // Everything the dashboard shows; counts afresh first when not in step. Asked again with
+    // nothing changed (the same books, period, day and period start), it hands back what it gave.
+    Overview overview(const AppStore& store, Period period, const DateTime& now);
+    // How many times the books were counted afresh.
+    int rebuilds() const { return rebuilds_; }
+    // How many times an overview was read from the store rather than handed back.
+    int reads() const { return reads_; }
+
+private:
+    struct DocPart {
+        QString partyId;
+        ExactSum ledger;  // what it moves its party's balance by
+        std::array<ExactSum, 4> totals;  // sales, purchases, expenses, net profit (all time)
+        std::array<ExactSum, 4> mix;     // by MixSegment
+        ExactSum cash;
+        QString bankAccountId;
+        ExactSum bank;
+        std::optional<qint64> overdueAfter;  // its due date, when it is overdue once that passed
+    };
+    struct PaymentPart {
+        QString partyId;
+        ExactSum ledger;
+        ExactSum cash;
+        QString bankAccountId;
+        ExactSum bank;
+        std::vector<QString> linkedDocIds;
+    };
+
+    DocPart partOf(const BusinessDocument& doc, const AllocationIndex& allocations) const;
+    PaymentPart partOf(const PaymentRecord& payment) const;
+    void count(const DocPart& part, int sign);
+    void count(const PaymentPart& part, int sign);
+    void countOthers(const AppStore& store);
+    // Takes back the document's part (if it had one) and counts it as it stands now.
+    void recount(const AppStore& store, const QString& docId, const AllocationIndex& allocations);
+    void recountPayment(const AppStore& store, const QString& paymentId, std::vector<QString>& touchedDocs);
+    void remember(const AppStore& store);
+    Overview read(const AppStore& store, Period period, const DateTime& now) const;
+
+    // What the last overview was read from, and the overview itself.
+    struct Key {
+        std::uint64_t serial = 0;
+        std::array<std::uint64_t, storeListCount> revisions{};
+        QString firmId;
+        Period period = initialPeriod;
+        std::optional<qint64> from;
+        qint64 midnight = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(const AppStore& store, Period period, const DateTime& now);
+    std::optional<Key> shownKey_;
+    Overview shown_;
+
+    bool valid_ = false;
+    int rebuilds_ = 0;
+    int reads_ = 0;
+    QString firmId_;
+    std::uint64_t serial_ = 0;
+    std::array<std::uint64_t, 6> revisions_{};  // documents, payments, cheques, loans, cash adjustments, transfers
+
+    QHash<QString, DocPart> docs_;
+    QHash<QString, PaymentPart> payments_;
+    QHash<QString, bool> clearedCheques_;  // payment ids of the firm's cleared cheques
+    bool followable_ = false;  // false when ids repeat: then every change counts afresh
+
+    QHash<QString, ExactSum> partySums_;  // documents and payments by party id, whether on file or not
+    std::array<ExactSum, 4> totals_;
+    std::array<ExactSum, 4> mix_;
+    ExactSum cash_;
+    QHash<QString, ExactSum> bankSums_;  // by account id, documents and payments
+    ExactSum otherCash_;                  // cash adjustments and transfers
+    QHash<QString, ExactSum> otherBank_;  // transfers and loan instalments
+    std::vector<qint64> overdueDates_;    // due dates of the documents that are overdue once past, sorted
+};
+}  // namespace DashboardFigures
