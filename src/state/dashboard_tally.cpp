@@ -170,6 +170,7 @@ void Tally::remember(const AppStore& store) {
 
 void Tally::rebuild(const AppStore& store) {
     ++rebuilds_;
+    shownKey_.reset();
     docs_.clear();
     payments_.clear();
     clearedCheques_.clear();
@@ -281,8 +282,39 @@ bool Tally::inStep(const AppStore& store) const {
     return now == revisions_;
 }
 
+Tally::Key Tally::keyOf(const AppStore& store, Period period, const DateTime& now) {
+    Key key;
+    key.serial = store.noticeSerial();
+    const DataSet& d = store.data();
+    key.revisions = {d.firms.revision(),           d.staff.revision(),         d.godowns.revision(),
+                     d.parties.revision(),         d.items.revision(),         d.stockAdjustments.revision(),
+                     d.documents.revision(),       d.payments.revision(),      d.bankAccounts.revision(),
+                     d.cheques.revision(),         d.loans.revision(),         d.cashAdjustments.revision(),
+                     d.bankTransfers.revision(),   d.onlineOrders.revision()};
+    key.firmId = store.firmId();
+    key.period = period;
+    if (const auto from = periodStart(period, now)) key.from = from->microsSinceEpoch();
+    key.midnight = now.toLocal().startOfDay().microsSinceEpoch();
+    return key;
+}
+
 Overview Tally::overview(const AppStore& store, Period period, const DateTime& now) {
     if (!inStep(store)) rebuild(store);
+    const Key key = keyOf(store, period, now);
+    if (!shownKey_ || !(*shownKey_ == key)) {
+        shown_ = read(store, period, now);
+        shownKey_ = key;
+        ++reads_;
+    }
+    Overview o = shown_;
+    // The one figure that moves with the clock alone: a due date passing.
+    o.overdueCount = std::size_t(std::lower_bound(overdueDates_.begin(), overdueDates_.end(),
+                                                  AppClock::now().microsSinceEpoch()) -
+                                 overdueDates_.begin());
+    return o;
+}
+
+Overview Tally::read(const AppStore& store, Period period, const DateTime& now) const {
     Overview o;
     o.period = period;
     const auto documents = store.documents();
@@ -311,10 +343,6 @@ Overview Tally::overview(const AppStore& store, Period period, const DateTime& n
     else if (notOnFile < 0) o.payable += -notOnFile;
     o.toCollect = partiesToCollect(parties.rows(), balances);
 
-    o.overdueCount = std::size_t(std::lower_bound(overdueDates_.begin(), overdueDates_.end(),
-                                                  AppClock::now().microsSinceEpoch()) -
-                                 overdueDates_.begin());
-
     BusinessFigures::Totals all;
     all.sales = Money::roundPaise(totals_[0].value());
     all.purchases = Money::roundPaise(totals_[1].value());
@@ -330,7 +358,7 @@ Overview Tally::overview(const AppStore& store, Period period, const DateTime& n
     }
     o.allTimeSales = all.sales;
 
-    ExactSum cash = cash_ + otherCash_;
+    const ExactSum cash = cash_ + otherCash_;
     o.cashInHand = Money::roundPaise(cash.value());
     // Per account as listed; the drawer is no bank account, even if one were saved under its id.
     QHash<QString, double> bank;

@@ -51,10 +51,13 @@ public:
     void follow(const AppStore& store, const StoreChange& change);
     // Whether the tally counts the books as they stand now.
     bool inStep(const AppStore& store) const;
-    // Everything the dashboard shows; counts afresh first when not in step.
+    // Everything the dashboard shows; counts afresh first when not in step. Asked again with
+    // nothing changed (the same books, period, day and period start), it hands back what it gave.
     Overview overview(const AppStore& store, Period period, const DateTime& now);
     // How many times the books were counted afresh.
     int rebuilds() const { return rebuilds_; }
+    // How many times an overview was read from the store rather than handed back.
+    int reads() const { return reads_; }
 
 private:
     struct DocPart {
@@ -85,9 +88,25 @@ private:
     void recount(const AppStore& store, const QString& docId, const AllocationIndex& allocations);
     void recountPayment(const AppStore& store, const QString& paymentId, std::vector<QString>& touchedDocs);
     void remember(const AppStore& store);
+    Overview read(const AppStore& store, Period period, const DateTime& now) const;
+
+    // What the last overview was read from, and the overview itself.
+    struct Key {
+        std::uint64_t serial = 0;
+        std::array<std::uint64_t, storeListCount> revisions{};
+        QString firmId;
+        Period period = initialPeriod;
+        std::optional<qint64> from;
+        qint64 midnight = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static Key keyOf(const AppStore& store, Period period, const DateTime& now);
+    std::optional<Key> shownKey_;
+    Overview shown_;
 
     bool valid_ = false;
     int rebuilds_ = 0;
+    int reads_ = 0;
     QString firmId_;
     std::uint64_t serial_ = 0;
     std::array<std::uint64_t, 6> revisions_{};  // documents, payments, cheques, loans, cash adjustments, transfers

@@ -325,3 +325,38 @@ TEST(DashboardTally, AMissedNoticeCountsAfresh) {
     book->saveDocument(sale("seen", "p_1", 100, BookRig::start));
     EXPECT_DOUBLE_EQ(tally.overview(book.store(), Period::AllTime, book.now).allTimeSales, 600);
 }
+
+// Asked again with nothing changed, the overview is handed back as it was; the overdue count still
+// follows the clock, and a change, another period or another day reads the store again.
+TEST(DashboardTally, NothingChangedNothingReadAgain) {
+    BookRig book;
+    book.item("it_1", 100);
+    book.party("p_1");
+    auto due = sale("s_due", "p_1", 400, BookRig::start);
+    due.dueDate = BookRig::start.addMicros(3'600'000'000LL);
+    book->saveDocument(due);
+    Tally tally;
+    QObject::connect(&book.store(), &AppStore::recordsChanged,
+                     [&](const StoreChange& change) { tally.follow(book.store(), change); });
+    const Overview first = tally.overview(book.store(), Period::ThisMonth, book.now);
+    const int reads = tally.reads();
+    expectSame(tally.overview(book.store(), Period::ThisMonth, book.now), first);
+    EXPECT_EQ(tally.reads(), reads);
+    EXPECT_EQ(first.overdueCount, 0u);
+
+    book.now = BookRig::start.addMicros(2 * 3'600'000'000LL);  // the same day, past the due time
+    const Overview later = tally.overview(book.store(), Period::ThisMonth, book.now);
+    EXPECT_EQ(tally.reads(), reads);
+    EXPECT_EQ(later.overdueCount, 1u);
+    EXPECT_EQ(later.overdueCount, DashboardFigures::gather(book.store(), Period::ThisMonth, book.now).overdueCount);
+
+    (void)tally.overview(book.store(), Period::Today, book.now);
+    EXPECT_EQ(tally.reads(), reads + 1);
+    book->saveDocument(sale("s_more", "p_1", 100, BookRig::start));
+    const Overview after = tally.overview(book.store(), Period::Today, book.now);
+    EXPECT_EQ(tally.reads(), reads + 2);
+    expectSame(after, DashboardFigures::gather(book.store(), Period::Today, book.now));
+    book.now = BookRig::start.addDays(1);
+    (void)tally.overview(book.store(), Period::Today, book.now);
+    EXPECT_EQ(tally.reads(), reads + 3);
+}
