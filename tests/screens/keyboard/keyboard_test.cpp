@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -432,6 +433,103 @@ TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
     // The next scan replaces the name typed for this bill.
     type(QStringLiteral("8901111111111"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("8901111111111"));
+}
+
+// The counter's checkout is near the scan field: a cash bill is the scan, Enter, F4 for the pay mode,
+// the mode's name and Ctrl+S; Tab from the scan field reaches the pay mode in two presses, and a split
+// payment's two amounts follow the pay mode.
+class KeyboardCounter : public KeyboardShell {
+protected:
+    void SetUp() override {
+        KeyboardShell::SetUp();
+        InventoryItem pencil;
+        pencil.id = QStringLiteral("it_2");
+        pencil.firmId = store->activeFirm()->id;
+        pencil.name = QStringLiteral("Pencil Box");
+        pencil.barcode = QStringLiteral("8901111111111");
+        pencil.salePrice = 40;
+        pencil.currentStock = 10;
+        pencil.baseUnit = QStringLiteral("PCS");
+        pencil.gstRate = 0;
+        store->saveItem(pencil);
+        drain();
+        key(Qt::Key_F2);
+        drain();
+    }
+    void scan() {
+        ASSERT_NE(focused(), nullptr);
+        ASSERT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+        type(QStringLiteral("8901111111111"));
+        key(Qt::Key_Return);
+        drain();
+    }
+};
+
+TEST_F(KeyboardCounter, ACashBillIsTheScanEnterF4TheModeAndCtrlS) {
+    scan();
+    auto* payMode = shown<QComboBox>(shell, QStringLiteral("posPayMode"));
+    ASSERT_NE(payMode, nullptr);
+    EXPECT_TRUE(payMode->toolTip().contains(QStringLiteral("F4"))) << "the counter names its key";
+    EXPECT_NE(payMode->currentText(), QStringLiteral("Cash"));
+    key(Qt::Key_F4);
+    ASSERT_EQ(focused(), payMode) << "F4 puts the keyboard on the pay mode";
+    type(QStringLiteral("Cash"));
+    EXPECT_EQ(payMode->currentText(), QStringLiteral("Cash"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    EXPECT_EQ(store->documents().front()->paymentMode, QStringLiteral("Cash"));
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+}
+
+TEST_F(KeyboardCounter, F4OnThePayModeOpensItsList) {
+    scan();
+    key(Qt::Key_F4);
+    auto* payMode = qobject_cast<QComboBox*>(focused());
+    ASSERT_NE(payMode, nullptr);
+    key(Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([payMode] { return payMode->view()->isVisible(); }, 2000));
+    payMode->hidePopup();
+}
+
+TEST_F(KeyboardCounter, TabFromTheScanFieldGoesToTheCartThePayModeAndTheCheckout) {
+    scan();
+    const QStringList expected = {QStringLiteral("posCart"), QStringLiteral("posPayMode"), QStringLiteral("posSaveBill"),
+                                  QStringLiteral("posBillPrint")};
+    for (const QString& name : expected) {
+        key(Qt::Key_Tab);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->objectName(), name);
+    }
+    // Back again by Shift+Tab.
+    for (int i = expected.size() - 2; i >= 0; --i) {
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focused()->objectName(), expected[i]);
+    }
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+}
+
+TEST_F(KeyboardCounter, ASplitBillTakesItsTwoAmountsRightAfterThePayMode) {
+    scan();
+    key(Qt::Key_F4);
+    type(QStringLiteral("Split"));
+    drain();
+    ASSERT_EQ(qobject_cast<QComboBox*>(focused())->currentText(), QStringLiteral("Split"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSplitCash"));
+    type(QStringLiteral("40"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSplitUpi"));
+    type(QStringLiteral("0"));  // no bank account in these books takes the UPI share
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSaveBill"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    const auto bill = store->documents().front();
+    EXPECT_DOUBLE_EQ(bill->splitPayments.value(QStringLiteral("Cash")), 40);
+    EXPECT_DOUBLE_EQ(bill->splitPayments.value(QStringLiteral("UPI")), 0);
 }
 
 // A payment in by keyboard from the shell: "Quick +", the tile by Tab and Enter, the amount, cash, Enter.
