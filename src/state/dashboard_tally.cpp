@@ -168,7 +168,7 @@ void Tally::remember(const AppStore& store) {
     firmId_ = store.firmId();
 }
 
-void Tally::rebuild(const AppStore& store) {
+void Tally::rebuild(const AppStore& store, bool toFollow) {
     ++rebuilds_;
     shownKey_.reset();
     docs_.clear();
@@ -180,7 +180,7 @@ void Tally::rebuild(const AppStore& store) {
     cash_ = ExactSum();
     bankSums_.clear();
     overdueDates_.clear();
-    followable_ = true;
+    followable_ = toFollow;
 
     // A cheque payment reaches its account when its cheque clears, and only then.
     for (const auto& c : store.cheques())
@@ -189,7 +189,7 @@ void Tally::rebuild(const AppStore& store) {
     const DataSet& data = store.data();
     const AllocationIndex& allocations = store.allocations();
     const auto documents = store.documents();
-    docs_.reserve(qsizetype(documents.size()));
+    if (toFollow) docs_.reserve(qsizetype(documents.size()));
     std::vector<qint64> overdue;
     for (const auto& d : documents) {
         // Followed by id: an id met twice, or one the store finds as another record, cannot be.
@@ -200,17 +200,17 @@ void Tally::rebuild(const AppStore& store) {
         count(part, +1);
         part.overdueAfter = due;
         if (due) overdue.push_back(*due);
-        docs_.insert(d->id, std::move(part));
+        if (toFollow) docs_.insert(d->id, std::move(part));
     }
     std::sort(overdue.begin(), overdue.end());
     overdueDates_ = std::move(overdue);
     const auto payments = store.payments();
-    payments_.reserve(qsizetype(payments.size()));
+    if (toFollow) payments_.reserve(qsizetype(payments.size()));
     for (const auto& p : payments) {
         if (followable_ && (payments_.contains(p->id) || data.payments.find(p->id) != p)) followable_ = false;
         PaymentPart part = partOf(*p);
         count(part, +1);
-        payments_.insert(p->id, std::move(part));
+        if (toFollow) payments_.insert(p->id, std::move(part));
     }
     countOthers(store);
     remember(store);
@@ -385,7 +385,7 @@ Overview Tally::read(const AppStore& store, Period period, const DateTime& now) 
 
 Overview gather(const AppStore& store, Period period, const DateTime& now) {
     Tally tally;
-    tally.rebuild(store);
+    tally.rebuild(store, false);
     return tally.overview(store, period, now);
 }
 }  // namespace DashboardFigures
