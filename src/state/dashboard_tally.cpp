@@ -186,14 +186,13 @@ void Tally::rebuild(const AppStore& store, bool toFollow) {
     for (const auto& c : store.cheques())
         if (c->status == QLatin1String("cleared") && !c->linkedPaymentId.isEmpty()) clearedCheques_.insert(c->linkedPaymentId, true);
 
-    const DataSet& data = store.data();
     const AllocationIndex& allocations = store.allocations();
     const auto documents = store.documents();
     if (toFollow) docs_.reserve(qsizetype(documents.size()));
     std::vector<qint64> overdue;
     for (const auto& d : documents) {
-        // Followed by id: an id met twice, or one the store finds as another record, cannot be.
-        if (followable_ && (docs_.contains(d->id) || data.documents.find(d->id) != d)) followable_ = false;
+        // Followed by id: an id met twice in the firm cannot be.
+        if (followable_ && docs_.contains(d->id)) followable_ = false;
         DocPart part = partOf(*d, allocations);
         // The due dates are sorted once at the end rather than inserted in order one by one.
         const auto due = std::exchange(part.overdueAfter, std::nullopt);
@@ -207,7 +206,7 @@ void Tally::rebuild(const AppStore& store, bool toFollow) {
     const auto payments = store.payments();
     if (toFollow) payments_.reserve(qsizetype(payments.size()));
     for (const auto& p : payments) {
-        if (followable_ && (payments_.contains(p->id) || data.payments.find(p->id) != p)) followable_ = false;
+        if (followable_ && payments_.contains(p->id)) followable_ = false;
         PaymentPart part = partOf(*p);
         count(part, +1);
         if (toFollow) payments_.insert(p->id, std::move(part));
@@ -269,8 +268,11 @@ void Tally::follow(const AppStore& store, const StoreChange& change) {
     }
     if (change.touches({StoreList::loans, StoreList::cashAdjustments, StoreList::bankTransfers})) countOthers(store);
     remember(store);
-    // A list the notice names as unchanged that changed all the same: count afresh.
-    if (!inStep(store)) rebuild(store);
+    // A list the notice names as unchanged that changed all the same, or a record the store's
+    // lookup by id did not lead to (ids are the store's own, one record each): count afresh.
+    if (!inStep(store) || std::size_t(docs_.size()) != store.documents().size() ||
+        std::size_t(payments_.size()) != store.payments().size())
+        rebuild(store);
 }
 
 bool Tally::inStep(const AppStore& store) const {
