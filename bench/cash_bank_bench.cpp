@@ -35,10 +35,27 @@ int main(int argc, char** argv) {
     std::printf("%-60s %10zu\n", "  payments of the active firm", store.payments().size());
 
     {
+        // What the module reads first, each list once: the firm's lists as the store hands them out,
+        // what payments settled, and the balances.
+        BenchSupport::report("  of which the firm's money lists, first read", millisOf([&] {
+                                 (void)store.documents();
+                                 (void)store.payments();
+                                 (void)store.bankAccounts();
+                                 (void)store.bankTransfers();
+                                 (void)store.cashAdjustments();
+                                 (void)store.loans();
+                                 (void)store.cheques();
+                             }));
+        BenchSupport::report("  of which what payments settled, first read", millisOf([&] { (void)store.allocations(); }));
+        BenchSupport::report("  of which cash in hand and every bank balance, first read", millisOf([&] {
+                                 double sum = store.cashInHand();
+                                 for (const auto& a : store.bankAccounts()) sum += store.bankBalance(a->id);
+                                 (void)sum;
+                             }));
         // The model alone: the four lists' cards built from the store.
         AppStoreCashBankBackend backend(store);
-        BenchSupport::report("  of which the model (every card built)", millisOf([&] { CashBankModel model(backend); }));
-        BenchSupport::report("  of which cash in hand and every bank balance", millisOf([&] {
+        BenchSupport::report("  of which the model (cards of the first page built)", millisOf([&] { CashBankModel model(backend); }));
+        BenchSupport::report("  of which cash in hand and every bank balance, again", millisOf([&] {
                                  double sum = store.cashInHand();
                                  for (const auto& a : store.bankAccounts()) sum += store.bankBalance(a->id);
                                  (void)sum;

@@ -11,6 +11,8 @@
 #include <array>
 #include <dlfcn.h>
 
+#include "fonts/print_font.h"
+
 namespace {
 
 constexpr int faceCount = 4;
@@ -26,6 +28,16 @@ std::array<Slot, faceCount>& fontSlots() {
 }
 
 Slot& slotOf(AppFonts::Face face) { return fontSlots()[static_cast<size_t>(face)]; }
+
+std::array<Slot, faceCount>& printSlots() {
+    static std::array<Slot, faceCount> s;
+    return s;
+}
+
+Slot& printSlotOf(AppFonts::Face face) { return printSlots()[static_cast<size_t>(face)]; }
+
+constexpr std::array<AppFonts::Face, faceCount> allFaces = {AppFonts::Face::SansRegular, AppFonts::Face::SansBold,
+                                                           AppFonts::Face::TeluguRegular, AppFonts::Face::TeluguBold};
 
 QString& dataDirOverride() {
     static QString dir;
@@ -83,8 +95,7 @@ QString AppFonts::filePath(Face face) { return fontsDir() + QLatin1Char('/') + f
 bool AppFonts::isLoaded(Face face) { return slotOf(face).fontId >= 0; }
 
 bool AppFonts::ensureLoaded(QString* error) {
-    static constexpr std::array<Face, faceCount> faces = {Face::SansRegular, Face::SansBold, Face::TeluguRegular,
-                                                          Face::TeluguBold};
+    const auto& faces = allFaces;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         // The font database exists only inside a GUI application.
         if (error != nullptr) *error = QStringLiteral("Unable to load fonts: no application is running");
@@ -118,11 +129,53 @@ bool AppFonts::ensureLoaded(QString* error) {
 
 QString AppFonts::sansFamily() { return familyOf(Face::SansRegular, "Noto Sans"); }
 
+bool AppFonts::ensurePrintLoaded() {
+    if (!ensureLoaded()) return false;
+    bool all = true;
+    for (Face face : allFaces) {
+        Slot& slot = printSlotOf(face);
+        if (slot.fontId >= 0) continue;
+        // Made from the very file the screen face was read from.
+        QFile file(filePath(face));
+        const QString family = PrintFont::familyFor(slotOf(face).family);
+        const QByteArray copy = file.open(QIODevice::ReadOnly) ? PrintFont::withoutGlyphPrograms(file.readAll(), family)
+                                                                : QByteArray();
+        const int id = copy.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(copy);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!families.contains(family)) {
+            if (id >= 0) QFontDatabase::removeApplicationFont(id);
+            all = false;
+            continue;
+        }
+        slot.fontId = id;
+        slot.family = family;
+    }
+    return all;
+}
+
+bool AppFonts::isPrintLoaded(Face face) { return printSlotOf(face).fontId >= 0; }
+
+// A family's print copy stands in for it only when both its faces were made.
+QString AppFonts::printSansFamily() {
+    return isPrintLoaded(Face::SansRegular) && isPrintLoaded(Face::SansBold) ? printSlotOf(Face::SansRegular).family
+                                                                             : sansFamily();
+}
+
+QString AppFonts::printTeluguFamily() {
+    return isPrintLoaded(Face::TeluguRegular) && isPrintLoaded(Face::TeluguBold)
+               ? printSlotOf(Face::TeluguRegular).family
+               : teluguFamily();
+}
+
 QString AppFonts::teluguFamily() { return familyOf(Face::TeluguRegular, "Noto Sans Telugu"); }
 
 void AppFonts::setDataDirForTesting(const QString& dataDir) { dataDirOverride() = dataDir; }
 
 void AppFonts::resetForTesting() {
+    for (Slot& slot : printSlots()) {
+        if (slot.fontId >= 0) QFontDatabase::removeApplicationFont(slot.fontId);
+        slot = Slot{};
+    }
     for (Slot& slot : fontSlots()) {
         if (slot.fontId >= 0) QFontDatabase::removeApplicationFont(slot.fontId);
         slot = Slot{};

@@ -19,6 +19,14 @@ public:
     static QString sansFamily();
     static QString teluguFamily();
 
+    // The print copies of the four faces (same outlines without glyph programs, see PrintFont),
+    // registered on first use by the PDF writer; the screen never draws with them. Faces that
+    // could not be made stay unregistered and the families below fall back to the screen's.
+    static bool ensurePrintLoaded();
+    static bool isPrintLoaded(Face face);
+    static QString printSansFamily();
+    static QString printTeluguFamily();
+
     static QString fileName(Face face);
     // The folder the font files are read from: assets/fonts in the bundle's data folder.
     static QString fontsDir();

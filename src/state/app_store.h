@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -394,6 +395,17 @@ private:
     mutable std::uint64_t allocationsRevision_ = 0;
     mutable QString allocationsFirm_;
     mutable bool allocationsValid_ = false;
+    // Cash in hand and every bank balance, kept while the firm and the revisions of the lists
+    // they are summed from stay the same.
+    struct MoneyFigures {
+        bool valid = false;
+        QString firm;
+        std::array<std::uint64_t, 7> revisions{};
+        double cash = 0;
+        QHash<QString, double> banks;
+    };
+    const MoneyFigures& moneyFigures() const;
+    mutable MoneyFigures moneyFigures_;
     FirmViewCache<Party> partiesView_;
     FirmViewCache<InventoryItem> itemsView_;
     FirmViewCache<Godown> godownsView_;

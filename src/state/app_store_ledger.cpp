@@ -68,15 +68,33 @@ MoneyRecords AppStore::moneyRecords() const {
     return {documents(), payments(), bankAccounts(), bankTransfers(), cashAdjustments(), loans(), cheques()};
 }
 
-double AppStore::bankBalance(const QString& accountId) const {
-    return CashAndBank::bankBalances(moneyRecords(), allocations()).value(accountId, 0.0);
+// Every money card and the header read these; one pass over the books serves them all until one
+// of the lists they are summed from changes.
+const AppStore::MoneyFigures& AppStore::moneyFigures() const {
+    const QString firm = firmId();
+    const std::array<std::uint64_t, 7> revisions = {
+        data_.documents.revision(), data_.payments.revision(),        data_.bankAccounts.revision(),
+        data_.bankTransfers.revision(), data_.cashAdjustments.revision(), data_.loans.revision(),
+        data_.cheques.revision()};
+    if (!moneyFigures_.valid || moneyFigures_.firm != firm || moneyFigures_.revisions != revisions) {
+        const MoneyRecords records = moneyRecords();
+        const AllocationIndex& paid = allocations();
+        moneyFigures_.cash = CashAndBank::cashInHand(records, paid);
+        moneyFigures_.banks = CashAndBank::bankBalances(records, paid);
+        moneyFigures_.firm = firm;
+        moneyFigures_.revisions = revisions;
+        moneyFigures_.valid = true;
+    }
+    return moneyFigures_;
 }
 
+double AppStore::bankBalance(const QString& accountId) const { return moneyFigures().banks.value(accountId, 0.0); }
+
 double AppStore::totalBankBalance() const {
-    const auto balances = CashAndBank::bankBalances(moneyRecords(), allocations());
+    const auto& balances = moneyFigures().banks;
     double total = 0;
     for (const auto& account : bankAccounts()) total += balances.value(account->id, 0.0);
     return total;
 }
 
-double AppStore::cashInHand() const { return CashAndBank::cashInHand(moneyRecords(), allocations()); }
+double AppStore::cashInHand() const { return moneyFigures().cash; }

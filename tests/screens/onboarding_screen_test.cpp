@@ -209,3 +209,19 @@ TEST_F(OnboardingTest, ADeeplyNestedBackupIsRefusedByTheOnboardingRestore) {
     EXPECT_TRUE(store->needsOnboarding());
     EXPECT_EQ(store->activeFirm()->name, firmBefore);
 }
+
+// The page opens ready for typing: the shop's name has the keyboard, and Tab goes from field to
+// field without stopping on the scroll area around them.
+TEST_F(OnboardingTest, TheShopNameHasTheKeyboardAndTabSkipsTheScrollArea) {
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("businessName"));
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_FALSE(QApplication::focusWidget()->inherits("QAbstractScrollArea"))
+            << "press " << i << " stopped on a scroll area";
+    }
+}

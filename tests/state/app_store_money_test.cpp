@@ -5,6 +5,7 @@
 #include "utils/clock.h"
 #include "utils/money.h"
 
+#include <functional>
 #include <ostream>
 
 using namespace money_fixtures;
@@ -255,4 +256,65 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"everything_and_some_on_account", "received", 22000, {{"inv_old", 0}, {"inv_mid", 0}, {"inv_new", 0}},
                   350},
         ClearCase{"issued_settles_bills", "issued", 3500, {{"pur_old", 0}, {"pur_new", 1000}, {"inv_old", 15650}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The balances are kept between reads; each list they are summed from moves them when it changes.
+struct MoneyMove {
+    const char* name;
+    std::function<void(AppStore&)> act;
+    double cash, bank;  // the change it makes
+};
+std::ostream& operator<<(std::ostream& os, const MoneyMove& m) { return os << m.name; }
+
+class StoreMoneyFigures : public ::testing::TestWithParam<MoneyMove> {};
+
+TEST_P(StoreMoneyFigures, FollowEveryListTheyAreSummedFrom) {
+    StoreRig rig(books({doc("doc_1", DocType::saleInvoice, 1180, 1180, "Cash")}));
+    rig->init();
+    LoanAccount loan;
+    loan.id = "loan_1";
+    loan.principalAmount = 100000;
+    rig->saveLoan(loan);
+    const double cash = rig->cashInHand();
+    const double bank = rig->bankBalance("bank_B");
+    const double total = rig->totalBankBalance();
+    EXPECT_DOUBLE_EQ(rig->cashInHand(), cash);  // read twice, the same
+    GetParam().act(*rig);
+    EXPECT_DOUBLE_EQ(rig->cashInHand(), cash + GetParam().cash);
+    EXPECT_DOUBLE_EQ(rig->bankBalance("bank_B"), bank + GetParam().bank);
+    EXPECT_DOUBLE_EQ(rig->totalBankBalance(), total + GetParam().bank);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StoreMoneyFigures,
+    ::testing::Values(
+        MoneyMove{"CashPayment", [](AppStore& s) { s.recordPayment(paymentIn(100)); }, 100, 0},
+        MoneyMove{"BankPayment", [](AppStore& s) { s.recordPayment(paymentIn(250, "UPI", "bank_B")); }, 0, 250},
+        MoneyMove{"ChequeCleared",
+                  [](AppStore& s) {
+                      s.recordPayment(paymentIn(500, "Cheque", "bank_B"));
+                      s.updateChequeStatus(s.cheques()[0]->id);
+                  },
+                  0, 500},
+        MoneyMove{"CashAdjusted", [](AppStore& s) { s.addCashAdjustment("remove", 80, "Tea"); }, -80, 0},
+        MoneyMove{"Deposited", [](AppStore& s) { s.recordBankTransfer("cash", "bank_B", 1000, "deposit"); }, -1000, 1000},
+        MoneyMove{"EmiPaid",
+                  [](AppStore& s) {
+                      s.recordLoanPayment("loan_1", LoanPaymentRecord{"lp_1", at(5), 1000, 150, "bank_B", ""});
+                  },
+                  0, -1150},
+        MoneyMove{"OpeningBalanceEdited",
+                  [](AppStore& s) {
+                      auto account = *s.bankAccounts()[0];
+                      account.openingBalance += 40;
+                      s.saveBankAccount(account);
+                  },
+                  0, 40},
+        MoneyMove{"SaleCancelled",
+                  [](AppStore& s) {
+                      auto d = *s.data().documents.find("doc_1");
+                      d.status = "cancelled";
+                      s.saveDocument(d);
+                  },
+                  -1180, 0}),
     [](const auto& info) { return std::string(info.param.name); });

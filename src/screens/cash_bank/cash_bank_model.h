@@ -3,6 +3,7 @@
 #include <QRgb>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "screens/cash_bank/cash_bank_backend.h"
@@ -32,6 +33,17 @@ struct MoneyCardRow {
     bool operator==(const MoneyCardRow&) const = default;
 };
 
+// Where a long list's cards come from: one key per row (two rows with the same key show the same
+// card, so a list of records can be followed by comparing pointers) and the card of a row, made
+// only when someone looks at it.
+class MoneyCardSource {
+public:
+    virtual ~MoneyCardSource() = default;
+    virtual std::size_t size() const = 0;
+    virtual const void* key(std::size_t i) const = 0;
+    virtual MoneyCardRow card(std::size_t i) const = 0;
+};
+
 // The rows of one list. A view sees them a page at a time: the first `pageSize` rows, then one
 // more page each time it scrolls to the end (fetchMore), so that a list of tens of thousands of
 // payments is laid out and measured only as far as someone looks. New rows replace the old ones
@@ -42,11 +54,25 @@ public:
     static constexpr int pageSize = 200;
 
     using QAbstractListModel::QAbstractListModel;
+    ~MoneyCardListModel() override;
 
+    // Rows made up front (short lists), compared card by card.
     void setRows(std::vector<MoneyCardRow> rows);
-    const MoneyCardRow& row(int i) const { return rows_[std::size_t(i)]; }
-    // Every row, also those not fetched yet.
-    const std::vector<MoneyCardRow>& rows() const { return rows_; }
+    // Rows made from `source` as they are looked at, compared by key. `everyCardChanged` says a
+    // card may differ although its key did not (what the cards depend on besides their record).
+    void setSource(std::shared_ptr<const MoneyCardSource> source, bool everyCardChanged = false);
+
+    // Any row, also one not fetched yet (made now if it was not yet).
+    const MoneyCardRow& row(int i) const;
+    // How many rows there are, also those not fetched yet.
+    int total() const { return int(cards_.size()); }
+    // Every row, each one made: for lookups over a whole short list, and for tests. Good until
+    // the rows change.
+    const std::vector<MoneyCardRow>& rows() const;
+    // The row showing this id, or -1.
+    int find(const QString& id) const;
+    // How many cards have been made from the source so far (a long list makes only what is seen).
+    int madeCount() const { return made_; }
 
     // The rows fetched so far.
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_; }
@@ -55,7 +81,16 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    std::vector<MoneyCardRow> rows_;
+    using Card = std::shared_ptr<const MoneyCardRow>;
+    template <class Same>
+    void replace(std::vector<Card> cards, std::shared_ptr<const MoneyCardSource> source, Same same);
+
+    // One entry per row; empty until the row's card is made from `source_`.
+    mutable std::vector<Card> cards_;
+    std::shared_ptr<const MoneyCardSource> source_;  // none when the rows were given made
+    mutable int made_ = 0;
+    mutable std::vector<MoneyCardRow> every_;
+    mutable bool everyMade_ = false;
     int shown_ = 0;
     bool changing_ = false;
 };
@@ -103,7 +138,7 @@ private:
     std::vector<MoneyCardRow> accountRows() const;
     std::vector<MoneyCardRow> chequeRows() const;
     std::vector<MoneyCardRow> loanRows() const;
-    std::vector<MoneyCardRow> reconciliationRows(const RecordView<PaymentRecord>& payments) const;
+    std::shared_ptr<const MoneyCardSource> reconciliationSource(const RecordView<PaymentRecord>& payments) const;
 
     CashBankBackend& backend_;
     bool mayManage_ = false;

@@ -150,6 +150,8 @@ void OnboardingScreen::buildUi() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field; the scroll area around them is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto* page = new QWidget;
@@ -302,6 +304,13 @@ void OnboardingScreen::buildUi() {
     });
     state_->setCurrentText(selectedState_);
     arrangeRestoreCard(true);
+}
+
+void OnboardingScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (focusTaken_) return;
+    focusTaken_ = true;
+    businessName_->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingScreen::refresh() {

@@ -564,4 +564,6 @@ void PosScreen::checkout(bool print) {
     refreshCart();
     showTab(0);
     search_->setFocus(Qt::OtherFocusReason);
+    // The next customer's first scan replaces what was typed for the last one instead of joining it.
+    search_->selectAll();
 }

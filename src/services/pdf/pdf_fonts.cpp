@@ -7,7 +7,9 @@ namespace pdf {
 FontTheme loadFontTheme() {
     QString error;
     if (!AppFonts::ensureLoaded(&error)) throw PdfBuildError(error.toStdString());
-    return FontTheme{{AppFonts::sansFamily(), AppFonts::teluguFamily()}};
+    // The print copies when they could be made; the screen's faces draw the same page otherwise.
+    AppFonts::ensurePrintLoaded();
+    return FontTheme{{AppFonts::printSansFamily(), AppFonts::printTeluguFamily()}};
 }
 
 }  // namespace pdf

@@ -81,24 +81,36 @@ void layoutParagraph(QTextLayout& layout, double widthUnits, bool wrap, OnLine o
 
 const Text::Laid& Text::layout(const Context& ctx, double width) const {
     if (laid_.width == width && laid_.device == &ctx.device()) return laid_;
+    if (laid_.device != &ctx.device()) {
+        // Shaped once for this device; the glyphs are kept after each layout and paint.
+        laid_.paragraphs.clear();
+        const QFont font = ctx.font(style_);
+        for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
+            auto layout = std::make_shared<QTextLayout>(paragraph, font, &ctx.device());
+            layout->setCacheEnabled(true);
+            laid_.paragraphs.push_back(std::move(layout));
+        }
+        laid_.device = &ctx.device();
+    }
+    breakLines(ctx, width);
+    return laid_;
+}
+
+void Text::breakLines(const Context& ctx, double width) const {
     const double k = ctx.unitsPerPoint();
-    const QFont font = ctx.font(style_);
-    Laid laid;
-    laid.width = width;
-    laid.device = &ctx.device();
+    laid_.width = width;
+    laid_.lines.clear();
+    laid_.height = 0;
+    laid_.naturalWidth = 0;
     // A hair wider than the width, as the text is painted, so that it wraps as measured.
     const double widthUnits = std::max(1.0, width * k + 1.0);
-    for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-        auto layout = std::make_shared<QTextLayout>(paragraph, font, &ctx.device());
+    for (const auto& layout : laid_.paragraphs) {
         layoutParagraph(*layout, widthUnits, wrap_ == Wrap::Words, [&](QTextLine& line) {
-            laid.lines.push_back({line.naturalTextWidth() / k});
-            laid.height += line.height() / k;
-            laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth() / k);
+            laid_.lines.push_back({line.naturalTextWidth() / k});
+            laid_.height += line.height() / k;
+            laid_.naturalWidth = std::max(laid_.naturalWidth, line.naturalTextWidth() / k);
         });
-        laid.paragraphs.push_back(std::move(layout));
     }
-    laid_ = std::move(laid);
-    return laid_;
 }
 
 QSizeF Text::measure(const Context& ctx, double maxWidth) const {

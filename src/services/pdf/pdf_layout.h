@@ -107,12 +107,15 @@ private:
         std::vector<Line> lines;
         double height = 0;
         double naturalWidth = 0;
-        // The shaped paragraphs, painted as they are when the text gets the width it was measured
-        // at on the same device: shaping is most of a text's cost.
+        // The shaped paragraphs of the device they were shaped for, kept shaped: measured at
+        // another width, or painted, they are only broken into lines again. Shaping is most of
+        // a text's cost.
         const QPaintDevice* device = nullptr;
         std::vector<std::shared_ptr<QTextLayout>> paragraphs;
     };
     const Laid& layout(const Context& ctx, double width) const;
+    // Breaks the kept paragraphs into lines at `width` and notes what they measure.
+    void breakLines(const Context& ctx, double width) const;
 
     QString text_;
     TextStyle style_;

@@ -539,3 +539,26 @@ TEST_F(CashBankModelTest, CountsFollowTheActiveFirm) {
     store->switchFirm(first);
     EXPECT_EQ(model->cheques()->rowCount(), 1);
 }
+
+TEST_F(CashBankModelTest, ALongReconciliationListMakesOnlyTheCardsShown) {
+    seedMoney(*store);
+    seedParties(*store);
+    const int count = 3 * MoneyCardListModel::pageSize;
+    for (int i = 0; i < count; ++i)
+        store->recordPayment({.type = "payment_in", .partyId = "party_1", .amount = 10.0 + i, .paymentMode = "UPI",
+                              .bankAccountId = "bank_a", .referenceNo = QStringLiteral("U%1").arg(i)});
+    // A fresh screen's model: one page of cards made, every payment still there to look up.
+    CashBankModel fresh(*backend);
+    auto* list = fresh.reconciliation();
+    EXPECT_EQ(list->total(), count);
+    EXPECT_LE(list->madeCount(), MoneyCardListModel::pageSize);
+    const int last = list->find(store->payments().back()->id);
+    EXPECT_EQ(last, count - 1);
+    EXPECT_TRUE(list->row(last).subtitle.endsWith(" • UPI • Ref: U0"));
+    // A tick on one payment makes that one card again, not the list.
+    QObject::connect(store.get(), &AppStore::changed, &fresh, &CashBankModel::refresh);
+    const int before = list->madeCount();
+    EXPECT_TRUE(fresh.toggleReconciled(list->row(3).id));
+    EXPECT_TRUE(list->row(3).checked);
+    EXPECT_EQ(list->madeCount(), before + 1);
+}

@@ -123,3 +123,98 @@ INSTANTIATE_TEST_SUITE_P(
                       CardChange{"NewestOnTopOfALongList", cards(500), with(cards(500), 0, card("new")), 1, 0, 0},
                       CardChange{"OnTheFirstPageGoneOfALongList", cards(500), without(cards(500), 3), 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// Cards made from records on demand; counts what it was asked to make.
+struct Records : MoneyCardSource {
+    std::vector<std::shared_ptr<const QString>> ids;
+    mutable int asked = 0;
+    std::size_t size() const override { return ids.size(); }
+    const void* key(std::size_t i) const override { return ids[i].get(); }
+    MoneyCardRow card(std::size_t i) const override {
+        ++asked;
+        return ::card(*ids[i]);
+    }
+};
+std::shared_ptr<Records> records(int n) {
+    auto r = std::make_shared<Records>();
+    for (int i = 0; i < n; ++i) r->ids.push_back(std::make_shared<const QString>(QStringLiteral("p%1").arg(i)));
+    return r;
+}
+std::shared_ptr<Records> copyOf(const Records& from) {
+    auto r = std::make_shared<Records>();
+    r->ids = from.ids;
+    return r;
+}
+}  // namespace
+
+TEST(MoneyCardListModel, ALongListMakesOnlyTheCardsAViewFetched) {
+    MoneyCardListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const int page = MoneyCardListModel::pageSize;
+    auto source = records(20000);
+    model.setSource(source);
+    EXPECT_EQ(model.total(), 20000);
+    EXPECT_EQ(model.rowCount(), page);
+    EXPECT_LE(model.madeCount(), page);
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 2 * page);
+    EXPECT_LE(model.madeCount(), 2 * page);
+    // A row past the fetched ones is made when asked for, alone.
+    const int before = model.madeCount();
+    EXPECT_EQ(model.row(15000).id, "p15000");
+    EXPECT_EQ(model.madeCount(), before + 1);
+    EXPECT_EQ(model.index(page + 3).data().toString(), "p203, ");
+}
+
+TEST(MoneyCardListModel, ALongListFollowsItsRecordsByKeyAndKeepsTheCardsItMade) {
+    MoneyCardListModel model;
+    auto first = records(20000);
+    model.setSource(first);
+    for (int i = 0; i < model.rowCount(); ++i) (void)model.row(i);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Told told(model);
+
+    // One record edited (a new record object) on the first page: that one card is made again.
+    auto edited = copyOf(*first);
+    edited->ids[5] = std::make_shared<const QString>(QStringLiteral("p5"));
+    model.setSource(edited);
+    EXPECT_EQ(told.changed, 1);
+    EXPECT_EQ(told.inserted + told.removed + told.resets, 0);
+    (void)model.row(5);
+    EXPECT_EQ(edited->asked, 1);
+
+    // A new record on top: one row inserted, one card made, the others kept.
+    auto added = copyOf(*edited);
+    added->ids.insert(added->ids.begin(), std::make_shared<const QString>(QStringLiteral("new")));
+    model.setSource(added);
+    EXPECT_EQ(told.inserted, 1);
+    EXPECT_EQ(model.row(0).id, "new");
+    EXPECT_EQ(model.row(6).id, "p5");
+    for (int i = 0; i < model.rowCount(); ++i) (void)model.row(i);
+    EXPECT_EQ(added->asked, 1);
+
+    // Far past the page: the view hears nothing, the row is there.
+    auto far = copyOf(*added);
+    far->ids.erase(far->ids.begin() + 15000);
+    Told quiet(model);
+    model.setSource(far);
+    EXPECT_EQ(quiet.inserted + quiet.removed + quiet.changed + quiet.resets, 0);
+    EXPECT_EQ(model.total(), 20000);
+    EXPECT_EQ(model.find(QStringLiteral("p14999")), -1);
+    EXPECT_EQ(model.find(QStringLiteral("p15000")), 15000);
+}
+
+TEST(MoneyCardListModel, CardsThatChangedWithTheirKeysKeptAreAllMadeAgain) {
+    MoneyCardListModel model;
+    auto source = records(300);
+    model.setSource(source);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Told told(model);
+    auto same = copyOf(*source);
+    model.setSource(same);
+    EXPECT_EQ(told.changed, 0);
+    model.setSource(copyOf(*source), true);
+    EXPECT_EQ(told.changed, model.rowCount());
+    EXPECT_EQ(told.inserted + told.removed + told.resets, 0);
+}

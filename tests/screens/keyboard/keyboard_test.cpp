@@ -429,6 +429,9 @@ TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
     EXPECT_EQ(bill->paymentMode, QStringLiteral("Cash"));
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch")) << "ready for the next customer";
+    // The next scan replaces the name typed for this bill.
+    type(QStringLiteral("8901111111111"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("8901111111111"));
 }
 
 // A payment in by keyboard from the shell: "Quick +", the tile by Tab and Enter, the amount, cash, Enter.
