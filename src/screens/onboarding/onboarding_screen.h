@@ -48,6 +48,7 @@ public:
 protected:
     // The first field takes the keyboard the first time the page shows: the owner starts typing.
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
