@@ -21,6 +21,7 @@
 #include "services/pdf/invoice_themes.h"
 #include "state/app_store.h"
 #include "state/dashboard_figures.h"
+#include "state/dashboard_tally.h"
 #include "state/business_figures.h"
 #include "state/party_ledger.h"
 #include "state/offline_sync_service.h"
@@ -62,6 +63,12 @@ void benchFigures(AppStore& store) {
         const auto label = "figures, " + DashboardFigures::periodName(period).toStdString();
         report(label.c_str(), bestOf(5, [&] { (void)DashboardFigures::gather(store, period, now); }));
     }
+    // What the screen does once (and again on another firm): count with every record's part kept,
+    // so that later changes are followed record by record.
+    report("figures kept up to date: counted afresh to follow", bestOf(3, [&] {
+               DashboardFigures::Tally tally;
+               tally.rebuild(store);
+           }));
     // The parts of one read.
     {
         const auto docs = store.documents();

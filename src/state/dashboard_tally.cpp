@@ -168,7 +168,7 @@ void Tally::remember(const AppStore& store) {
     firmId_ = store.firmId();
 }
 
-void Tally::rebuild(const AppStore& store) {
+void Tally::rebuild(const AppStore& store, bool toFollow) {
     ++rebuilds_;
     shownKey_.reset();
     docs_.clear();
@@ -180,37 +180,36 @@ void Tally::rebuild(const AppStore& store) {
     cash_ = ExactSum();
     bankSums_.clear();
     overdueDates_.clear();
-    followable_ = true;
+    followable_ = toFollow;
 
     // A cheque payment reaches its account when its cheque clears, and only then.
     for (const auto& c : store.cheques())
         if (c->status == QLatin1String("cleared") && !c->linkedPaymentId.isEmpty()) clearedCheques_.insert(c->linkedPaymentId, true);
 
-    const DataSet& data = store.data();
     const AllocationIndex& allocations = store.allocations();
     const auto documents = store.documents();
-    docs_.reserve(qsizetype(documents.size()));
+    if (toFollow) docs_.reserve(qsizetype(documents.size()));
     std::vector<qint64> overdue;
     for (const auto& d : documents) {
-        // Followed by id: an id met twice, or one the store finds as another record, cannot be.
-        if (followable_ && (docs_.contains(d->id) || data.documents.find(d->id) != d)) followable_ = false;
+        // Followed by id: an id met twice in the firm cannot be.
+        if (followable_ && docs_.contains(d->id)) followable_ = false;
         DocPart part = partOf(*d, allocations);
         // The due dates are sorted once at the end rather than inserted in order one by one.
         const auto due = std::exchange(part.overdueAfter, std::nullopt);
         count(part, +1);
         part.overdueAfter = due;
         if (due) overdue.push_back(*due);
-        docs_.insert(d->id, std::move(part));
+        if (toFollow) docs_.insert(d->id, std::move(part));
     }
     std::sort(overdue.begin(), overdue.end());
     overdueDates_ = std::move(overdue);
     const auto payments = store.payments();
-    payments_.reserve(qsizetype(payments.size()));
+    if (toFollow) payments_.reserve(qsizetype(payments.size()));
     for (const auto& p : payments) {
-        if (followable_ && (payments_.contains(p->id) || data.payments.find(p->id) != p)) followable_ = false;
+        if (followable_ && payments_.contains(p->id)) followable_ = false;
         PaymentPart part = partOf(*p);
         count(part, +1);
-        payments_.insert(p->id, std::move(part));
+        if (toFollow) payments_.insert(p->id, std::move(part));
     }
     countOthers(store);
     remember(store);
@@ -269,8 +268,11 @@ void Tally::follow(const AppStore& store, const StoreChange& change) {
     }
     if (change.touches({StoreList::loans, StoreList::cashAdjustments, StoreList::bankTransfers})) countOthers(store);
     remember(store);
-    // A list the notice names as unchanged that changed all the same: count afresh.
-    if (!inStep(store)) rebuild(store);
+    // A list the notice names as unchanged that changed all the same, or a record the store's
+    // lookup by id did not lead to (ids are the store's own, one record each): count afresh.
+    if (!inStep(store) || std::size_t(docs_.size()) != store.documents().size() ||
+        std::size_t(payments_.size()) != store.payments().size())
+        rebuild(store);
 }
 
 bool Tally::inStep(const AppStore& store) const {
@@ -385,7 +387,7 @@ Overview Tally::read(const AppStore& store, Period period, const DateTime& now) 
 
 Overview gather(const AppStore& store, Period period, const DateTime& now) {
     Tally tally;
-    tally.rebuild(store);
+    tally.rebuild(store, false);
     return tally.overview(store, period, now);
 }
 }  // namespace DashboardFigures

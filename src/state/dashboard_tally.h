@@ -44,8 +44,9 @@ private:
 // newest documents) is read from the store when asked. `overview` equals `gather` exactly.
 class Tally {
 public:
-    // Counts the active firm's books afresh.
-    void rebuild(const AppStore& store);
+    // Counts the active firm's books afresh. Without `toFollow` the records' parts are not kept
+    // (a count read once): the next notice counts afresh again.
+    void rebuild(const AppStore& store, bool toFollow = true);
     // Follows one notice of the store; counts afresh when it cannot follow (another firm, a list
     // replaced, a notice missed).
     void follow(const AppStore& store, const StoreChange& change);

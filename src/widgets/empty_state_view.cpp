@@ -38,6 +38,8 @@ EmptyStateView::EmptyStateView(AppIcon icon, const QString& title, const QString
     : QScrollArea(parent), onAction_(std::move(onAction)) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Only its action, if it has one, takes the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
 
     auto* page = new QWidget;

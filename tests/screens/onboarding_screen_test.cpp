@@ -209,3 +209,55 @@ TEST_F(OnboardingTest, ADeeplyNestedBackupIsRefusedByTheOnboardingRestore) {
     EXPECT_TRUE(store->needsOnboarding());
     EXPECT_EQ(store->activeFirm()->name, firmBefore);
 }
+
+// The page opens ready for typing: the shop's name has the keyboard, and Tab goes from field to
+// field without stopping on the scroll area around them.
+TEST_F(OnboardingTest, TheShopNameHasTheKeyboardAndTabSkipsTheScrollArea) {
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("businessName"));
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_FALSE(QApplication::focusWidget()->inherits("QAbstractScrollArea"))
+            << "press " << i << " stopped on a scroll area";
+    }
+}
+
+// Enter in any field is "Start Using"; a refused Enter shows the same messages, saves nothing and puts
+// the keyboard on the first field to correct.
+TEST_F(OnboardingTest, EnterInAFieldSubmitsTheFormWithTheSameChecks) {
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_EQ(QApplication::focusWidget(), screen->businessNameField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ravi stores"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // business type
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(store->needsOnboarding());
+    EXPECT_FALSE(screen->emailMessage()->isHidden());
+    EXPECT_EQ(screen->emailMessage()->text(), QStringLiteral("Enter your email ID"));
+    EXPECT_TRUE(screen->businessNameMessage()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), screen->emailField()) << "the keyboard goes to the field to correct";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ravi@stores.in"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(store->needsOnboarding());
+    ASSERT_TRUE(store->activeFirm());
+    EXPECT_EQ(store->activeFirm()->name, QStringLiteral("Ravi Stores"));
+}
+
+TEST_F(OnboardingTest, EnterInEachFieldRunsTheChecks) {
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QWidget* fields[] = {screen->businessNameField(), screen->businessTypeBox(), screen->emailField(),
+                         screen->gstinField(),        screen->stateBox(),        screen->openingCashField()};
+    for (QWidget* field : fields) {
+        screen->businessNameMessage()->hide();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Enter);
+        EXPECT_FALSE(screen->businessNameMessage()->isHidden()) << field->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), screen->businessNameField()) << field->objectName().toStdString();
+    }
+    EXPECT_TRUE(store->needsOnboarding());
+}

@@ -158,6 +158,8 @@ DashboardScreen::DashboardScreen(AppStore& store, Navigate onNavigate, std::func
       onOpenPos_(std::move(onOpenPos)),
       model_(store, std::move(mayUse)) {
     setObjectName(QStringLiteral("dashboardScreen"));
+    // The page scrolls to the control that has the keyboard; the page itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

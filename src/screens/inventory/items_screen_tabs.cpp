@@ -17,6 +17,7 @@
 #include "widgets/empty_state_view.h"
 #include "widgets/premium_card.h"
 #include "widgets/section_header.h"
+#include "widgets/chip_row_keys.h"
 
 using InventoryWidgets::cardList;
 using InventoryWidgets::scrolled;
@@ -46,6 +47,9 @@ QWidget* ItemsScreen::buildItemsTab() {
     chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipScroll->setFixedHeight(46);
     chipHost->setAutoFillBackground(false);
+    // One Tab stop for the chips, walked by the arrows; the scroll area around them is none.
+    chipScroll->setFocusPolicy(Qt::NoFocus);
+    ChipRowKeys::attach(chipHost);
     column->addWidget(chipScroll);
 
     itemsStack_ = new QStackedWidget(page);

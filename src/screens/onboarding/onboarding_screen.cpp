@@ -1,6 +1,9 @@
 #include "screens/onboarding/onboarding_screen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +153,8 @@ void OnboardingScreen::buildUi() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field; the scroll area around them is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto* page = new QWidget;
@@ -304,6 +309,29 @@ void OnboardingScreen::buildUi() {
     arrangeRestoreCard(true);
 }
 
+void OnboardingScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (focusTaken_) return;
+    focusTaken_ = true;
+    businessName_->setFocus(Qt::OtherFocusReason);
+}
+
+void OnboardingScreen::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* holder = QApplication::focusWidget();
+    if (!enter || !holder || !isAncestorOf(holder)) return QWidget::keyPressEvent(event);
+    // Fields pass Enter on to their parent: in any of them it is "Start Using", with the same checks and
+    // messages. On a focused button Enter presses that button, as Space does.
+    if (auto* button = qobject_cast<QAbstractButton*>(holder)) {
+        if (button->isEnabled()) button->click();
+    } else if (qobject_cast<QLineEdit*>(holder) || qobject_cast<QComboBox*>(holder)) {
+        submit();
+    } else {
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
 void OnboardingScreen::refresh() {
     // Only the button states follow the store; what the owner typed stays as it is.
     signIn_->setEnabled(!busy_ && !store_.isSyncing());
@@ -401,6 +429,9 @@ bool OnboardingScreen::validate() {
     show(businessNameError_, nameError);
     show(emailError_, emailError);
     show(openingCashError_, cashError);
+    // The keyboard goes to the first field to correct, so a refused Enter is followed by typing the fix.
+    QLineEdit* first = nameError ? businessName_ : emailError ? email_ : cashError ? openingCash_ : nullptr;
+    if (first && first->isVisible() && !first->hasFocus()) first->setFocus(Qt::OtherFocusReason);
     return !nameError && !emailError && !cashError;
 }
 

@@ -46,6 +46,9 @@ public:
     void submit();
 
 protected:
+    // The first field takes the keyboard the first time the page shows: the owner starts typing.
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,4 +96,5 @@ private:
     QLabel* restoreText_ = nullptr;
     QGridLayout* restoreGrid_ = nullptr;
     QWidget* restoreButtons_ = nullptr;
+    bool focusTaken_ = false;
 };

@@ -24,6 +24,7 @@
 #include "widgets/app_icon.h"
 #include "widgets/empty_state_view.h"
 #include "widgets/message_bar.h"
+#include "widgets/chip_row_keys.h"
 
 PartiesScreen::PartiesScreen(AppStore& store, QWidget* parent) : QWidget(parent), store_(store), backend_(store) {
     setObjectName(QStringLiteral("partiesScreen"));
@@ -116,6 +117,7 @@ QWidget* PartiesScreen::buildListColumn() {
         chipLine->addWidget(chip);
     }
     connect(chips_, &QButtonGroup::idClicked, this, [this](int id) { setSegment(PartySegment(id)); });
+    ChipRowKeys::attach(chipRow);
     layout->addWidget(chipRow);
 
     listStack_ = new QStackedWidget(column);

@@ -375,6 +375,17 @@ QWidget* PosScreen::buildCart() {
             if (button->isVisible() && button->isEnabled()) button->click();
         });
     }
+    // F4 takes the keyboard to the pay mode from anywhere on the counter; on the pay mode it opens its list.
+    payMode_->setToolTip(QStringLiteral("Pay Mode (F4)"));
+    auto* payModeKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    payModeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(payModeKey, &QShortcut::activated, payMode_, [this] {
+        // On a narrow counter the pay mode is on the cart tab.
+        if (tabs_ && tab_ != 1) showTab(1);
+        if (!payMode_->isVisible() || !payMode_->isEnabled()) return;
+        if (payMode_->hasFocus()) payMode_->showPopup();
+        else payMode_->setFocus(Qt::ShortcutFocusReason);
+    });
     buttons->addWidget(saveBill_, 1);
     buttons->addWidget(billPrint_, 2);
     content->addLayout(buttons);
@@ -390,10 +401,12 @@ QWidget* PosScreen::buildCart() {
 }
 
 void PosScreen::wireFocusOrder() {
-    // Scan, catalogue, then the cart from top to bottom, ending on the checkout buttons.
-    const QList<QWidget*> order = {gridTab_, cartTab_, search_,    resume_,  chips_,    grid_,    hold_,      clear_,
-                                   customer_, cartList_, discount_, payMode_, splitCash_, splitUpi_, saveBill_,
-                                   billPrint_};
+    // A bill is rung up along the checkout: from the scan field Tab goes to the cart, the pay mode, the
+    // amounts of a split payment and the checkout buttons; the rarer controls (discount, customer, hold,
+    // the catalogue) follow after them.
+    const QList<QWidget*> order = {gridTab_,   cartTab_,  search_,    cartList_, payMode_, splitCash_, splitUpi_,
+                                   saveBill_,  billPrint_, discount_, customer_, hold_,    clear_,     resume_,
+                                   chips_,     grid_};
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -564,4 +577,6 @@ void PosScreen::checkout(bool print) {
     refreshCart();
     showTab(0);
     search_->setFocus(Qt::OtherFocusReason);
+    // The next customer's first scan replaces what was typed for the last one instead of joining it.
+    search_->selectAll();
 }

@@ -62,6 +62,7 @@ void ReportsScreen::buildUi() {
     scroll_->setObjectName(QStringLiteral("reportsArea"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // the report's own controls are the stops
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     root->addWidget(scroll_, 1);
 

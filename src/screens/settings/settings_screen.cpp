@@ -36,6 +36,7 @@ const char* tabNames[] = {"Business & GST Profile", "Pro Features & Print", "Sta
 // A tab body: a scrolling column of cards.
 QScrollArea* scrollingColumn(QWidget* parent, QVBoxLayout*& column) {
     auto* scroll = new QScrollArea(parent);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* body = new QWidget;

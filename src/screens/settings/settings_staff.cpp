@@ -91,6 +91,7 @@ std::vector<StaffMember> staffCopies(const AppStore& store) {
 
 QWidget* SettingsScreen::buildStaffTab() {
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* body = new QWidget;

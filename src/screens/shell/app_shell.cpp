@@ -26,7 +26,8 @@ const QColor noticeGreen = QColor::fromRgba(0xFF047857);
 
 AppShell::AppShell(AppStore& store, QWidget* parent) : QWidget(parent), store_(store) {
     setObjectName(QStringLiteral("appShell"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The shell holds the keyboard for its keys when nothing inside does, but Tab never stops on it.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

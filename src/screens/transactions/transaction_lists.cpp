@@ -88,6 +88,36 @@ void SearchTexts::clear() {
 
 // ---- TransactionLists
 
+namespace {
+std::uint8_t kindOf(const BusinessDocument& d) {
+    return std::uint8_t(docTypeIndex(d.docType) | (d.isRecurring ? 0x80 : 0));
+}
+
+// The kinds of a new list of documents: a record the old list also held (the same object, so
+// the same kind) keeps the kind found for it then, so a change of a few records reads only
+// those, not every record of the firm. Walked in step; a record added, removed or replaced costs
+// one look ahead.
+std::vector<std::uint8_t> kindsFollowing(const RecordView<BusinessDocument>& old,
+                                         const std::vector<std::uint8_t>& oldKinds,
+                                         const RecordView<BusinessDocument>& now) {
+    std::vector<std::uint8_t> kinds(now.size());
+    const std::size_t known = std::min(old.size(), oldKinds.size());
+    std::size_t a = 0;
+    for (std::size_t b = 0; b < now.size();) {
+        const BusinessDocument* record = now[b].get();
+        if (a < known && old[a].get() == record) {
+            kinds[b++] = oldKinds[a++];
+        } else if (a + 1 < known && old[a + 1].get() == record) {
+            ++a;  // the old list's record at `a` is gone
+        } else {
+            kinds[b++] = kindOf(*record);
+        }
+    }
+    return kinds;
+}
+}  // namespace
+
+
 TransactionLists::TransactionLists(AppStore& store, bool purchaseMode, QObject* parent) : QObject(parent), store_(store) {
     filter_.purchaseMode = purchaseMode;
     // The tab and the search choose the rows the tables are handed, rather than a proxy over all
@@ -118,9 +148,7 @@ void TransactionLists::refreshDocuments() {
             src.previous = src.list;
             src.list = std::move(all);
             src.texts.clear();
-            src.kinds.resize(src.list.size());
-            for (std::size_t i = 0; i < src.list.size(); ++i)
-                src.kinds[i] = std::uint8_t(docTypeIndex(src.list[i]->docType) | (src.list[i]->isRecurring ? 0x80 : 0));
+            src.kinds = kindsFollowing(src.previous, src.kinds, src.list);
             documentsReplaced_ = true;
         }
     }

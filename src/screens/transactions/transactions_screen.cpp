@@ -23,6 +23,7 @@
 #include "widgets/empty_state_view.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/chip_row_keys.h"
 
 namespace TM = TransactionsModel;
 
@@ -159,6 +160,9 @@ void TransactionsScreen::buildTabs(QBoxLayout* column) {
         connect(chip, &QPushButton::clicked, this, [this, tab = tabs[i]] { selectTab(tab); });
     }
     chips->addStretch();
+    // The row is one Tab stop, walked by the arrows; the scroll area around it is none.
+    ChipRowKeys::attach(row);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(row);
     scroll->setFixedHeight(row->sizeHint().height() + 14);
     column->addWidget(scroll);

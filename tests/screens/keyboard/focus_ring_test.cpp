@@ -13,6 +13,9 @@
 #include "../transaction_books.h"
 #include "screens/entry_points.h"
 #include "screens/shell/app_shell.h"
+#include "screens/shell/nav_button.h"
+#include "screens/shell/shell_sheets.h"
+#include "theme/app_palette.h"
 #include "theme/app_theme.h"
 
 namespace {
@@ -158,5 +161,38 @@ INSTANTIATE_TEST_SUITE_P(Modules, FocusRings,
                                            RingCase{6, "cash", false}, RingCase{6, "cash", true},
                                            RingCase{8, "online", false}, RingCase{8, "online", true}),
                          caseName);
+
+// Painted buttons of the shell wear the same ring: a sidebar entry (the sidebar is dark in both
+// themes, so its ring takes the dark theme's colour) and a quick-create tile.
+TEST(FocusRingButtons, ASidebarEntryAndAQuickTileShowTheRingOnlyWithTheFocus) {
+    for (const bool dark : {false, true}) {
+        QWidget host;
+        AppTheme::applyTo(&host, dark ? AppTheme::dark() : AppTheme::light());
+        host.resize(400, 200);
+        auto* entry = new NavButton(NavButton::Look::SidebarRow, QStringLiteral("Parties"), AppIcon::People, &host);
+        entry->setGeometry(10, 10, 224, 44);
+        auto* tile = new QuickTile(QStringLiteral("Payment In"), AppIcon::ArrowDownLeft, QColor(0xFF047857), &host);
+        tile->setGeometry(10, 80, 150, 50);
+        auto* other = new QPushButton(QStringLiteral("elsewhere"), &host);
+        other->setGeometry(250, 150, 100, 30);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        const struct {
+            QWidget* widget;
+            QColor ring;
+        } cases[] = {{entry, AppPalette::colors(true).primaryAccent}, {tile, AppTheme::focusRing(tile)}};
+        for (const auto& c : cases) {
+            c.widget->setFocus(Qt::TabFocusReason);
+            drain();
+            const int with = ringPixels(c.widget->grab().toImage(), c.widget->rect(), c.ring, 4);
+            other->setFocus(Qt::TabFocusReason);
+            drain();
+            const int without = ringPixels(c.widget->grab().toImage(), c.widget->rect(), c.ring, 4);
+            EXPECT_GE(with - without, 2 * c.widget->height())
+                << c.widget->metaObject()->className() << (dark ? " dark" : " light") << ": " << with << " vs " << without;
+        }
+    }
+}
 
 }  // namespace

@@ -2,7 +2,9 @@
 // catalogue picker and the free-text line by Enter, and the focus coming back after dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -16,12 +18,14 @@
 #include <memory>
 #include <set>
 
+#include "../dashboard/dashboard_fixture.h"
 #include "../screen_test_store.h"
 #include "screens/documents/create_document_screen.h"
 #include "screens/documents/editor_test_backend.h"
 #include "screens/documents/item_picker_dialog.h"
 #include "screens/entry_points.h"
 #include "screens/shell/app_shell.h"
+#include "screens/shell/module_registry.h"
 #include "screens/shell/shell_parts.h"
 #include "theme/app_theme.h"
 #include "widgets/focus_return.h"
@@ -429,7 +433,217 @@ TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
     EXPECT_EQ(bill->paymentMode, QStringLiteral("Cash"));
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch")) << "ready for the next customer";
+    // The next scan replaces the name typed for this bill.
+    type(QStringLiteral("8901111111111"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("8901111111111"));
 }
+
+// The counter's checkout is near the scan field: a cash bill is the scan, Enter, F4 for the pay mode,
+// the mode's name and Ctrl+S; Tab from the scan field reaches the pay mode in two presses, and a split
+// payment's two amounts follow the pay mode.
+class KeyboardCounter : public KeyboardShell {
+protected:
+    void SetUp() override {
+        KeyboardShell::SetUp();
+        InventoryItem pencil;
+        pencil.id = QStringLiteral("it_2");
+        pencil.firmId = store->activeFirm()->id;
+        pencil.name = QStringLiteral("Pencil Box");
+        pencil.barcode = QStringLiteral("8901111111111");
+        pencil.salePrice = 40;
+        pencil.currentStock = 10;
+        pencil.baseUnit = QStringLiteral("PCS");
+        pencil.gstRate = 0;
+        store->saveItem(pencil);
+        drain();
+        key(Qt::Key_F2);
+        drain();
+    }
+    void scan() {
+        ASSERT_NE(focused(), nullptr);
+        ASSERT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+        type(QStringLiteral("8901111111111"));
+        key(Qt::Key_Return);
+        drain();
+    }
+};
+
+TEST_F(KeyboardCounter, ACashBillIsTheScanEnterF4TheModeAndCtrlS) {
+    scan();
+    auto* payMode = shown<QComboBox>(shell, QStringLiteral("posPayMode"));
+    ASSERT_NE(payMode, nullptr);
+    EXPECT_TRUE(payMode->toolTip().contains(QStringLiteral("F4"))) << "the counter names its key";
+    EXPECT_NE(payMode->currentText(), QStringLiteral("Cash"));
+    key(Qt::Key_F4);
+    ASSERT_EQ(focused(), payMode) << "F4 puts the keyboard on the pay mode";
+    type(QStringLiteral("Cash"));
+    EXPECT_EQ(payMode->currentText(), QStringLiteral("Cash"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    EXPECT_EQ(store->documents().front()->paymentMode, QStringLiteral("Cash"));
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+}
+
+TEST_F(KeyboardCounter, F4OnThePayModeOpensItsList) {
+    scan();
+    key(Qt::Key_F4);
+    auto* payMode = qobject_cast<QComboBox*>(focused());
+    ASSERT_NE(payMode, nullptr);
+    key(Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([payMode] { return payMode->view()->isVisible(); }, 2000));
+    payMode->hidePopup();
+}
+
+TEST_F(KeyboardCounter, TabFromTheScanFieldGoesToTheCartThePayModeAndTheCheckout) {
+    scan();
+    const QStringList expected = {QStringLiteral("posCart"), QStringLiteral("posPayMode"), QStringLiteral("posSaveBill"),
+                                  QStringLiteral("posBillPrint")};
+    for (const QString& name : expected) {
+        key(Qt::Key_Tab);
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->objectName(), name);
+    }
+    // Back again by Shift+Tab.
+    for (int i = expected.size() - 2; i >= 0; --i) {
+        key(Qt::Key_Backtab);
+        EXPECT_EQ(focused()->objectName(), expected[i]);
+    }
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+}
+
+TEST_F(KeyboardCounter, ASplitBillTakesItsTwoAmountsRightAfterThePayMode) {
+    scan();
+    key(Qt::Key_F4);
+    type(QStringLiteral("Split"));
+    drain();
+    ASSERT_EQ(qobject_cast<QComboBox*>(focused())->currentText(), QStringLiteral("Split"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSplitCash"));
+    type(QStringLiteral("40"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSplitUpi"));
+    type(QStringLiteral("0"));  // no bank account in these books takes the UPI share
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("posSaveBill"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    drain();
+    ASSERT_EQ(store->documents().size(), 1u);
+    const auto bill = store->documents().front();
+    EXPECT_DOUBLE_EQ(bill->splitPayments.value(QStringLiteral("Cash")), 40);
+    EXPECT_DOUBLE_EQ(bill->splitPayments.value(QStringLiteral("UPI")), 0);
+}
+
+// Every Tab stop of a module is something a person can see and use: a visible, enabled control
+// inside the window, never a scroll area or a bare container; the stops follow the screen.
+struct ModuleTabCase {
+    ModuleId module;
+    const char* name;
+    const char* screen;  // the module's view
+    int settingsTab = -1;
+    bool withSales = false;  // a customer who owes for a sale, so the dashboard's lists have rows
+};
+
+class ModuleTabStops : public KeyboardShell, public ::testing::WithParamInterface<ModuleTabCase> {};
+
+QString describe(QWidget* w) {
+    QString text;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName() +
+           (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
+}
+
+// Where a control sits on its page: inside a scrolled page, in the page's own coordinates, so a
+// scroll between two stops does not count as a move.
+struct Place {
+    QWidget* frame;
+    QRect rect;
+};
+Place placeOf(QWidget* w, QWidget* window) {
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+            return {area->widget(), QRect(w->mapTo(area->widget(), QPoint(0, 0)), w->size())};
+    return {window, QRect(w->mapTo(window, QPoint(0, 0)), w->size())};
+}
+
+TEST_P(ModuleTabStops, EveryStopIsAVisibleUsableControlInScreenOrder) {
+    const ModuleTabCase c = GetParam();
+    if (c.withSales) {
+        Party party = dashboard_fixture::party("p_1", "Sunrise Books");
+        party.firmId = store->activeFirm()->id;
+        store->saveParty(party);
+        for (const char* id : {"inv-1", "inv-2"}) {
+            BusinessDocument sale = dashboard_fixture::doc(id, DocType::saleInvoice, "p_1", "Sunrise Books", 500, 100,
+                                                           "Cash", AppClock::now());
+            sale.firmId = store->activeFirm()->id;
+            store->saveDocument(sale);
+        }
+        drain();
+    }
+    store->setNavIndex(navIndexOf(c.module));
+    drain();
+    QWidget* view = shown<QWidget>(shell, QString::fromLatin1(c.screen));
+    ASSERT_NE(view, nullptr);
+    if (c.settingsTab >= 0) {
+        auto* tab = shown<QAbstractButton>(view, QStringLiteral("settingsTab%1").arg(c.settingsTab));
+        ASSERT_NE(tab, nullptr);
+        tab->click();
+        drain();
+    }
+    std::vector<QWidget*> stops;
+    std::vector<Place> places;
+    std::set<QWidget*> seen;
+    for (int i = 0; i < 300; ++i) {
+        key(Qt::Key_Tab);
+        drain();
+        QWidget* w = focused();
+        ASSERT_NE(w, nullptr);
+        if (seen.count(w)) break;
+        seen.insert(w);
+        const std::string what = describe(w).toStdString();
+        // What a person sees and can use, at the moment it has the keyboard.
+        EXPECT_TRUE(w->isVisible()) << what;
+        EXPECT_TRUE(w->isEnabled()) << what;
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << what;
+        EXPECT_FALSE(qobject_cast<QScrollArea*>(w)) << what << " is a scroll area";
+        EXPECT_FALSE(w->inherits("EmptyStateView")) << what << " is a page of text";
+        EXPECT_NE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("QWidget"))
+            << what << " is a bare container";
+        EXPECT_NE(w, shell) << "the shell itself is a stop";
+        EXPECT_FALSE(w->visibleRegion().isEmpty()) << what << " is hidden from view when it has the keyboard";
+        const QRect inWindow(w->mapTo(host.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(host->rect().intersects(inWindow)) << what << " lies outside the window";
+        stops.push_back(w);
+        places.push_back(placeOf(w, host.get()));
+    }
+    // Inside the module the stops follow the screen: each next stop is further down, or on the same
+    // band further right, or in a column to the right; never back up and to the left.
+    int inModule = 0;
+    for (size_t i = 0; i + 1 < stops.size(); ++i) {
+        if (!view->isAncestorOf(stops[i]) || !view->isAncestorOf(stops[i + 1])) continue;
+        ++inModule;
+        const Place& a = places[i];
+        const Place& b = places[i + 1];
+        if (a.frame != b.frame) continue;
+        const bool down = b.rect.top() >= a.rect.top() - 4;
+        const bool right = b.rect.left() >= a.rect.right() - 4;
+        EXPECT_TRUE(down || right) << describe(stops[i]).toStdString() << " at " << a.rect.x() << "," << a.rect.y()
+                                   << " is followed by " << describe(stops[i + 1]).toStdString() << " at "
+                                   << b.rect.x() << "," << b.rect.y();
+    }
+    EXPECT_GE(inModule, 2) << "the module's controls are reached by Tab";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, ModuleTabStops,
+                         ::testing::Values(ModuleTabCase{ModuleId::Dashboard, "Dashboard", "dashboardScreen"},
+                                           ModuleTabCase{ModuleId::Dashboard, "DashboardWithSales", "dashboardScreen", -1, true},
+                                           ModuleTabCase{ModuleId::Reports, "Reports", "reportsScreen"},
+                                           ModuleTabCase{ModuleId::Settings, "SettingsProfile", "settingsScreen", 0},
+                                           ModuleTabCase{ModuleId::Settings, "SettingsPrint", "settingsScreen", 1},
+                                           ModuleTabCase{ModuleId::Settings, "SettingsStaff", "settingsScreen", 2},
+                                           ModuleTabCase{ModuleId::Settings, "SettingsSync", "settingsScreen", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A payment in by keyboard from the shell: "Quick +", the tile by Tab and Enter, the amount, cash, Enter.
 TEST_F(KeyboardShell, APaymentInIsRecordedFromTheShellByKeyboardAlone) {

@@ -105,3 +105,54 @@ TEST(TransactionLists, FollowTheStoreAndTheTabChangesBack) {
 }
 
 }  // namespace
+
+namespace {
+// The rows a list shows after a series of changes: the same as a list made afresh over the
+// same books, under every tab.
+void expectLikeAFreshList(AppStore& store, TransactionLists& kept, TransactionTab tab) {
+    TransactionLists fresh(store, false);
+    fresh.setTab(tab);
+    kept.setTab(tab);
+    EXPECT_EQ(shownIds(kept), shownIds(fresh));
+}
+}  // namespace
+
+TEST(TransactionLists, EveryTabFollowsAddedEditedAndRemovedDocumentsLikeAFreshList) {
+    auto store = booksWithPayments();
+    TransactionLists kept(*store, false);
+    const auto tabs = TransactionsModel::tabsFor(false);
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto tab : tabs) {
+            SCOPED_TRACE(TransactionsModel::tabName(tab).toStdString());
+            expectLikeAFreshList(*store, kept, tab);
+        }
+        kept.setTab(T::All);
+    };
+    check("at first");
+    BusinessDocument sale = *store->documents().front();
+    sale.id = "inv_new";
+    sale.docType = DocType::saleInvoice;
+    store->saveDocument(sale);
+    check("a sale added");
+    BusinessDocument quote = sale;
+    quote.id = "est_new";
+    quote.docType = DocType::estimate;
+    quote.status = "open";
+    store->saveDocument(quote);
+    check("a quotation added");
+    sale.docType = DocType::estimate;
+    sale.status = "open";
+    store->saveDocument(sale);
+    check("a sale turned into a quotation");
+    sale.isRecurring = true;
+    sale.docType = DocType::saleInvoice;
+    store->saveDocument(sale);
+    check("made a recurring sale");
+    store->deleteDocument("inv_new");
+    store->deleteDocument("est_new");
+    check("two removed");
+    store->deleteDocument(store->documents().front()->id);
+    store->deleteDocument(store->documents().back()->id);
+    check("the first and the last removed");
+}
