@@ -68,21 +68,28 @@ int main(int argc, char** argv) {
         screen->render(&painter);
     };
     // Built, laid out, shown and painted once: what a click on the module waits for.
-    BenchSupport::report("module appears (built, shown, painted)", millisOf([&] {
-                             screen = std::make_unique<CashBankScreen>(store);
-                             screen->resize(1280, 860);
-                             screen->show();
-                             QCoreApplication::processEvents();
-                             paint();
-                         }));
+    const double built = millisOf([&] {
+        screen = std::make_unique<CashBankScreen>(store);
+        screen->resize(1280, 860);
+    });
+    const double shown = millisOf([&] {
+        screen->show();
+        QCoreApplication::processEvents();
+    });
+    const double painted = millisOf(paint);
+    BenchSupport::report("module appears (built, shown, painted)", built + shown + painted);
+    BenchSupport::report("  of which built", built);
+    BenchSupport::report("  of which shown (polished, laid out)", shown);
+    BenchSupport::report("  of which painted", painted);
     BenchSupport::report("repaint", millisOf(paint));
     BenchSupport::report("reconciliation tab shown and painted", millisOf([&] {
                              screen->tabs()->setCurrentIndex(3);
                              QCoreApplication::processEvents();
                              paint();
                          }));
-    std::printf("%-60s %10d of %zu\n", "  cards fetched",
-                screen->reconciliationList()->model()->rowCount(), screen->reconciliationList()->cards()->rows().size());
+    std::printf("%-60s %10d of %zu (%d made)\n", "  cards fetched",
+                screen->reconciliationList()->model()->rowCount(), std::size_t(screen->reconciliationList()->cards()->total()),
+                screen->reconciliationList()->cards()->madeCount());
     BenchSupport::report("a change elsewhere (theme) followed and painted", millisOf([&] {
                              store.toggleThemeMode();
                              QCoreApplication::processEvents();

@@ -14,27 +14,28 @@
 
 namespace {
 
-BusinessDocument invoiceOf(int lines) {
+// `which` > 0 gives another invoice of the same firm: its own number, party and items.
+BusinessDocument invoiceOf(int lines, int which = 0) {
     BusinessDocument doc;
     doc.id = "doc_bench";
-    doc.docNumber = "INV-0101";
+    doc.docNumber = which ? QStringLiteral("INV-%1").arg(1000 + which) : QStringLiteral("INV-0101");
     doc.docType = DocType::saleInvoice;
     doc.date = DateTime::local(2026, 4, 1, 9, 30);
-    doc.partyName = "Asha Traders";
-    doc.partyPhone = "9000000001";
+    doc.partyName = which ? QStringLiteral("Customer number %1 and Sons").arg(which) : QStringLiteral("Asha Traders");
+    doc.partyPhone = which ? QStringLiteral("90000%1").arg(10000 + which) : QStringLiteral("9000000001");
     doc.partyState = "Maharashtra";
     doc.placeOfSupply = "27-Maharashtra";
     for (int i = 1; i <= lines; ++i) {
         DocLineItem line;
         line.id = QStringLiteral("line_%1").arg(i);
-        line.name = QStringLiteral("Book title number %1, paperback edition").arg(i);
+        line.name = QStringLiteral("Book title number %1, paperback edition").arg(i + 37 * which);
         line.hsnSac = i % 4 == 0 ? "4902" : "4901";
-        line.qty = 2;
-        line.rate = 250;
+        line.qty = 2 + which % 3;
+        line.rate = 250 + which;
         line.gstRate = i % 4 == 0 ? 12 : 5;
-        line.taxableAmount = 500;
-        line.cgst = line.sgst = 500 * line.gstRate / 200;
-        line.lineTotal = 500 + line.cgst + line.sgst;
+        line.taxableAmount = line.qty * line.rate;
+        line.cgst = line.sgst = line.taxableAmount * line.gstRate / 200;
+        line.lineTotal = line.taxableAmount + line.cgst + line.sgst;
         doc.totalTaxable += line.taxableAmount;
         doc.totalCgst += line.cgst;
         doc.totalSgst += line.sgst;
@@ -57,13 +58,15 @@ FirmProfile firmOf() {
     return firm;
 }
 
-void time(const char* label, int lines, int runs) {
-    const BusinessDocument doc = invoiceOf(lines);
+// `another`: each run prints another invoice of the firm (its own party, number and items), as
+// a counter does; otherwise the same invoice again.
+void time(const char* label, int lines, int runs, bool another = false) {
     const FirmProfile firm = firmOf();
     const AppSettings settings;
     std::vector<double> ms;
     qsizetype bytes = 0;
     for (int i = 0; i < runs; ++i) {
+        const BusinessDocument doc = invoiceOf(lines, another ? i + 1 : 0);
         QElapsedTimer timer;
         timer.start();
         bytes = PdfInvoiceService::buildDocumentPdf(0xFF0D9488, "ORIGINAL FOR RECIPIENT", doc, firm, settings,
@@ -71,7 +74,7 @@ void time(const char* label, int lines, int runs) {
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-24s median %7.1f ms   best %7.1f ms   (%d runs, %lld bytes)\n", label, ms[ms.size() / 2], ms.front(),
+    std::printf("%-44s median %7.1f ms   best %7.1f ms   (%d runs, %lld bytes)\n", label, ms[ms.size() / 2], ms.front(),
                 runs, static_cast<long long>(bytes));
 }
 
@@ -87,7 +90,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    time("A4 invoice, 10 lines, first of the process", 10, 1, true);
     time("A4 invoice, 10 lines", 10, 20);
+    time("A4 invoice, 10 lines, each another", 10, 20, true);
     time("A4 invoice, 200 lines", 200, 5);
     return 0;
 }

@@ -15,6 +15,7 @@
 
 namespace DashboardFigures {
 namespace {
+std::array<ExactSum, 4> sumsOf(const BusinessFigures::Totals& t);
 constexpr long long unitsPerRupee = 1'000'000'000;
 // Beyond this many rupees a sum of many amounts could leave what the whole numbers hold.
 constexpr double largest = 1e24;
@@ -89,8 +90,7 @@ Tally::DocPart Tally::partOf(const BusinessDocument& d, const AllocationIndex& a
     DocPart part;
     part.partyId = d.partyId;
     if (PartyBooks::postsToLedger(d)) part.ledger = ExactSum::of(PartyBooks::docEffect(d, allocations));
-    const auto t = BusinessFigures::termsOf(d);
-    part.totals = {ExactSum::of(t.sales), ExactSum::of(t.purchases), ExactSum::of(t.expenses), ExactSum::of(t.netProfit)};
+    part.totals = sumsOf(BusinessFigures::termsOf(d));
     if (isSale(d.docType) && d.status != cancelled) {
         if (d.paidAmount > 0) part.mix[std::size_t(segmentOf(d.paymentMode))] = ExactSum::of(d.paidAmount);
         const double due = std::max(0.0, d.grandTotal - d.paidAmount);
@@ -100,6 +100,7 @@ Tally::DocPart Tally::partOf(const BusinessDocument& d, const AllocationIndex& a
     part.bankAccountId = d.bankAccountId;
     CashAndBank::bankMovesBy(d, allocations, [&](double amount) { part.bank += ExactSum::of(amount); });
     part.overdueAfter = overdueAfter(d);
+    part.date = d.date.microsSinceEpoch();
     return part;
 }
 
@@ -120,8 +121,10 @@ void Tally::count(const DocPart& part, int sign) {
         else to -= amount;
     };
     addTo(partySums_, part.partyId, part.ledger, sign);
+    const bool inPeriod = periodFrom_ && part.date >= *periodFrom_;
     for (std::size_t i = 0; i < 4; ++i) {
         apply(totals_[i], part.totals[i]);
+        if (inPeriod) apply(periodSums_[i], part.totals[i]);
         apply(mix_[i], part.mix[i]);
     }
     apply(cash_, part.cash);
@@ -171,6 +174,8 @@ void Tally::remember(const AppStore& store) {
 void Tally::rebuild(const AppStore& store, bool toFollow) {
     ++rebuilds_;
     shownKey_.reset();
+    periodFrom_.reset();
+    periodSums_ = {};
     docs_.clear();
     payments_.clear();
     clearedCheques_.clear();
@@ -316,7 +321,40 @@ Overview Tally::overview(const AppStore& store, Period period, const DateTime& n
     return o;
 }
 
-Overview Tally::read(const AppStore& store, Period period, const DateTime& now) const {
+namespace {
+std::array<ExactSum, 4> sumsOf(const BusinessFigures::Totals& t) {
+    return {ExactSum::of(t.sales), ExactSum::of(t.purchases), ExactSum::of(t.expenses), ExactSum::of(t.netProfit)};
+}
+
+BusinessFigures::Totals rounded(const std::array<ExactSum, 4>& sums) {
+    BusinessFigures::Totals t;
+    t.sales = Money::roundPaise(sums[0].value());
+    t.purchases = Money::roundPaise(sums[1].value());
+    t.expenses = Money::roundPaise(sums[2].value());
+    t.netProfit = Money::roundPaise(sums[3].value());
+    return t;
+}
+}  // namespace
+
+BusinessFigures::Totals Tally::periodTotals(const AppStore& store, qint64 from) {
+    if (periodFrom_ != from) {
+        // Newest first: the period's documents are the ones before the first dated earlier.
+        const auto documents = store.documents();
+        const auto& docs = documents.rows();
+        const auto end = std::partition_point(docs.begin(), docs.end(), [&](const RecordPtr<BusinessDocument>& d) {
+            return d->date.microsSinceEpoch() >= from;
+        });
+        periodSums_ = {};
+        for (auto it = docs.begin(); it != end; ++it) {
+            const auto sums = sumsOf(BusinessFigures::termsOf(**it));
+            for (std::size_t i = 0; i < 4; ++i) periodSums_[i] += sums[i];
+        }
+        periodFrom_ = from;
+    }
+    return rounded(periodSums_);
+}
+
+Overview Tally::read(const AppStore& store, Period period, const DateTime& now) {
     Overview o;
     o.period = period;
     const auto documents = store.documents();
@@ -345,19 +383,9 @@ Overview Tally::read(const AppStore& store, Period period, const DateTime& now) 
     else if (notOnFile < 0) o.payable += -notOnFile;
     o.toCollect = partiesToCollect(parties.rows(), balances);
 
-    BusinessFigures::Totals all;
-    all.sales = Money::roundPaise(totals_[0].value());
-    all.purchases = Money::roundPaise(totals_[1].value());
-    all.expenses = Money::roundPaise(totals_[2].value());
-    all.netProfit = Money::roundPaise(totals_[3].value());
-    if (const auto from = periodStart(period, now)) {
-        // Newest first: the period's documents are the ones before the first dated earlier.
-        const auto end = std::partition_point(docs.begin(), docs.end(),
-                                              [&](const RecordPtr<BusinessDocument>& d) { return !(d->date < *from); });
-        o.periodTotals = BusinessFigures::totals(std::span<const RecordPtr<BusinessDocument>>(docs.begin(), end), from);
-    } else {
-        o.periodTotals = all;
-    }
+    const BusinessFigures::Totals all = rounded(totals_);
+    if (const auto from = periodStart(period, now)) o.periodTotals = periodTotals(store, from->microsSinceEpoch());
+    else o.periodTotals = all;
     o.allTimeSales = all.sales;
 
     const ExactSum cash = cash_ + otherCash_;

@@ -70,6 +70,7 @@ private:
         QString bankAccountId;
         ExactSum bank;
         std::optional<qint64> overdueAfter;  // its due date, when it is overdue once that passed
+        qint64 date = 0;
     };
     struct PaymentPart {
         QString partyId;
@@ -89,7 +90,8 @@ private:
     void recount(const AppStore& store, const QString& docId, const AllocationIndex& allocations);
     void recountPayment(const AppStore& store, const QString& paymentId, std::vector<QString>& touchedDocs);
     void remember(const AppStore& store);
-    Overview read(const AppStore& store, Period period, const DateTime& now) const;
+    Overview read(const AppStore& store, Period period, const DateTime& now);
+    BusinessFigures::Totals periodTotals(const AppStore& store, qint64 from);
 
     // What the last overview was read from, and the overview itself.
     struct Key {
@@ -125,5 +127,9 @@ private:
     ExactSum otherCash_;                  // cash adjustments and transfers
     QHash<QString, ExactSum> otherBank_;  // transfers and loan instalments
     std::vector<qint64> overdueDates_;    // due dates of the documents that are overdue once past, sorted
+    // The totals of the documents dated from `periodFrom_` on, kept up to date like the rest
+    // until another start is asked for.
+    std::optional<qint64> periodFrom_;
+    std::array<ExactSum, 4> periodSums_;
 };
 }  // namespace DashboardFigures

@@ -250,7 +250,9 @@ TEST(DashboardTally, FollowsEveryKindOfChangeLikeACountAfresh) {
         SCOPED_TRACE(step.name);
         step.apply(book);
         EXPECT_TRUE(tally.inStep(book.store()));
-        for (const Period period : DashboardFigures::periods) {
+        // The month first: its totals were kept up to date through the change since the last
+        // step, which asked for it last.
+        for (const Period period : {Period::ThisMonth, Period::Today, Period::Last7Days, Period::AllTime, Period::ThisMonth}) {
             SCOPED_TRACE(DashboardFigures::periodName(period).toStdString());
             const Overview followed = tally.overview(book.store(), period, book.now);
             const Overview afresh = DashboardFigures::gather(book.store(), period, book.now);

@@ -267,7 +267,8 @@ bool MoneyCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
 
 MoneyCardList::MoneyCardList(MoneyCardListModel* model, QWidget* parent)
     : QListView(parent), model_(model), delegate_(new MoneyCardDelegate(this)) {
-    setModel(model);
+    // The view is set up before it has rows: changing the scroll mode of a view with rows lays
+    // them out at once (every card measured), even in a tab nobody looks at yet.
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -279,6 +280,7 @@ MoneyCardList::MoneyCardList(MoneyCardListModel* model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
+    setModel(model);
     // A card that gains or loses its button or a line changes height: measure again.
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
 }
@@ -291,6 +293,16 @@ QRect MoneyCardList::actionRect(int row) const {
 QRect MoneyCardList::checkRect(int row) const {
     if (row < 0 || row >= model_->rowCount()) return {};
     return delegate_->geometry(visualRect(model_->index(row)), model_->row(row)).check;
+}
+
+bool MoneyCardList::event(QEvent* event) {
+    // A list moved into its page gets the page's style; Qt would measure every card of it there
+    // and then, although the page may not be shown for a while. Hidden, it measures when shown.
+    if (event->type() == QEvent::StyleChange && !isVisible()) {
+        scheduleDelayedItemsLayout();
+        return QAbstractScrollArea::event(event);
+    }
+    return QListView::event(event);
 }
 
 void MoneyCardList::resizeEvent(QResizeEvent* event) {

@@ -53,6 +53,7 @@ public:
     void setBottomRoom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,6 +1,10 @@
 #include "services/pdf/pdf_layout.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QThread>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -79,17 +83,65 @@ void layoutParagraph(QTextLayout& layout, double widthUnits, bool wrap, OnLine o
 
 }  // namespace
 
+namespace {
+
+// Shaped paragraphs kept from one document to the next: most texts of an invoice (labels, the
+// firm's name, address, bank details and terms) are the same on the next one. A kept paragraph
+// is lent to one text at a time; a second text with the same words while it is lent shapes its
+// own. Only the UI thread keeps them (font engines belong to a thread), and they are let go
+// when the application's fonts change.
+class ShapedParagraphs {
+public:
+    static std::shared_ptr<QTextLayout> take(const QString& text, const QFont& font, const QPaintDevice& device) {
+        auto* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() != app->thread()) return shape(text, font, device);
+        ShapedParagraphs& kept = instance();
+        const QString key = font.families().join(QLatin1Char(',')) + QLatin1Char(';') + font.key() + QLatin1Char('@') +
+                            QString::number(device.logicalDpiY()) + QLatin1Char('|') + text;
+        const auto it = kept.layouts_.constFind(key);
+        if (it != kept.layouts_.cend() && it->use_count() == 1) return *it;
+        auto layout = shape(text, font, device);
+        if (it == kept.layouts_.cend()) {
+            if (kept.layouts_.size() >= kLimit) kept.layouts_.clear();
+            kept.layouts_.insert(key, layout);
+        }
+        return layout;
+    }
+
+private:
+    static constexpr qsizetype kLimit = 4000;
+
+    static std::shared_ptr<QTextLayout> shape(const QString& text, const QFont& font, const QPaintDevice& device) {
+        auto layout = std::make_shared<QTextLayout>(text, font, &device);
+        // The glyphs stay after each layout and paint, so breaking lines again costs no shaping.
+        layout->setCacheEnabled(true);
+        return layout;
+    }
+
+    static ShapedParagraphs& instance() {
+        // Never destroyed: its font engines must not outlive the application at exit.
+        static auto* kept = [] {
+            auto* k = new ShapedParagraphs;
+            if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, [k] { k->layouts_.clear(); });
+            return k;
+        }();
+        return *kept;
+    }
+
+    QHash<QString, std::shared_ptr<QTextLayout>> layouts_;
+};
+
+}  // namespace
+
 const Text::Laid& Text::layout(const Context& ctx, double width) const {
     if (laid_.width == width && laid_.device == &ctx.device()) return laid_;
     if (laid_.device != &ctx.device()) {
-        // Shaped once for this device; the glyphs are kept after each layout and paint.
+        // Shaped once for this device (or taken as shaped for an earlier document).
         laid_.paragraphs.clear();
         const QFont font = ctx.font(style_);
-        for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-            auto layout = std::make_shared<QTextLayout>(paragraph, font, &ctx.device());
-            layout->setCacheEnabled(true);
-            laid_.paragraphs.push_back(std::move(layout));
-        }
+        for (const QString& paragraph : text_.split(QLatin1Char('\n')))
+            laid_.paragraphs.push_back(ShapedParagraphs::take(paragraph, font, ctx.device()));
         laid_.device = &ctx.device();
     }
     breakLines(ctx, width);

@@ -7,12 +7,17 @@
 #include "fonts/app_fonts.h"
 #include "services/pdf/invoice_themes.h"
 #include "services/pdf/pdf_invoice_service.h"
+#include "services/pdf/pdf_fonts.h"
 #include "services/pdf/pdf_layout.h"
 
 #include "pdf_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPdfDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -355,3 +360,82 @@ TEST_P(HsnTableAddsUp, ToTheTotalsBoxToThePaisa) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, HsnTableAddsUp, ::testing::ValuesIn(hsn_documents::cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+QImage firstPage(const QByteArray& bytes, double dpi) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready) return {};
+    const QSizeF points = document.pagePointSize(0);
+    return document.render(0, (points * dpi / 72).toSize()).convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
+
+// The print copies of the fonts draw the very page the screen's faces draw: the same text read
+// back, the fonts under their own names, and the same picture.
+TEST_F(PdfInvoice, PrintFontsDrawTheSamePageAsTheScreensFaces) {
+    const pdf::FontTheme print = pdf::loadFontTheme();
+    ASSERT_EQ(print.families.value(0), AppFonts::printSansFamily());
+    ASSERT_EQ(print.families.value(0), QStringLiteral("Noto Sans Print"));
+    const pdf::FontTheme screen{{AppFonts::sansFamily(), AppFonts::teluguFamily()}};
+    const auto doc = invoiceWith(10);
+    const auto style = invoiceThemeStyle("tamberlo_signature", 0xFF1D4ED8);
+    const QByteArray withScreen = pdf::buildA4Invoice(doc, bookFirm(), allOn(), "ORIGINAL FOR RECIPIENT", style, screen);
+    const QByteArray withPrint = pdf::buildA4Invoice(doc, bookFirm(), allOn(), "ORIGINAL FOR RECIPIENT", style, print);
+
+    savePdfForLooking(withScreen, "invoice-screen-fonts");
+    savePdfForLooking(withPrint, "invoice-print-fonts");
+    EXPECT_EQ(PdfProbe::of(withPrint).pageTexts, PdfProbe::of(withScreen).pageTexts);
+    EXPECT_TRUE(PdfProbe::of(withPrint).allText().contains(QStringLiteral("Book title 10")));
+    for (const char* name : {"+NotoSans-Regular", "+NotoSans-Bold"}) EXPECT_TRUE(withPrint.contains(name)) << name;
+    EXPECT_FALSE(withPrint.contains("Print"));
+
+    const QImage a = firstPage(withScreen, 100);
+    const QImage b = firstPage(withPrint, 100);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    qint64 differ = 0, inked = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qGray(p) < 200) ++inked;
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 || std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++differ;
+        }
+    EXPECT_GT(inked, 10000);
+    EXPECT_LE(differ, inked / 1000) << differ << " of " << inked << " inked pixels differ";
+
+    // pdftotext, as a reader's tools take the text out of the file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("invoice.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(withPrint);
+    file.close();
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(20000) && extract.exitCode() == 0) << "pdftotext (poppler-utils) did not run";
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const char* expected : {"Sri Lakshmi Book House", "Book title 7", "INV-0101", "Asha Traders", "4901"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
+// What one invoice shaped is kept for the next; an invoice printed after others (longer, other
+// words at other widths, the same words twice) comes out as it did the first time.
+TEST_F(PdfInvoice, AnInvoicePrintedAgainAfterOthersIsTheSame) {
+    const auto first = build(invoiceWith(4));
+    auto other = invoiceWith(30, true);
+    other.partyName = "Book title 3";  // words of the first invoice, at another width
+    other.items[2].name = "Sri Lakshmi Book House Sri Lakshmi Book House Sri Lakshmi Book House";
+    const auto between = build(other);
+    ASSERT_FALSE(between.isEmpty());
+    const auto again = build(invoiceWith(4));
+    EXPECT_EQ(PdfProbe::of(again).pageTexts, PdfProbe::of(first).pageTexts);
+    const QImage a = firstPage(first, 100);
+    const QImage b = firstPage(again, 100);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a, b);
+}
