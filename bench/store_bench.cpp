@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 #include "data_generator.h"
@@ -25,6 +29,7 @@
 #include "state/app_store.h"
 #include "state/snapshot.h"
 #include "utils/clock.h"
+#include "utils/json_view.h"
 
 namespace {
 double millisOf(const std::function<void()>& work) {
@@ -73,6 +78,82 @@ std::unique_ptr<AppStore> storeOver(std::unique_ptr<PreferencesStore> prefs, con
     return std::make_unique<AppStore>(std::move(services));
 }
 
+// What the disk and the parser allow: every record's row read with the SQLite C API and, when
+// `parse`, parsed by the reader the opening uses, without building any record. The rows go in
+// tasks of 2,000 by seq, over `threads` threads each with its own connection, as the opening does.
+struct Floor {
+    double ms = 0;
+    std::int64_t rows = 0, bytes = 0;
+};
+Floor floorOf(const QString& booksPath, unsigned threads, bool parse) {
+    struct Task {
+        const char* list;
+        std::int64_t from, to;
+    };
+    std::vector<Task> tasks;
+    const QByteArray path = QFile::encodeName(booksPath);
+    auto openRead = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+        return db;
+    };
+    Floor out;
+    std::atomic<std::int64_t> rows{0}, bytes{0};
+    out.ms = millisOf([&] {
+        sqlite3* db = openRead();
+        for (const char* list : BooksDatabase::listNames()) {
+            sqlite3_stmt* range = nullptr;
+            const std::string sql = std::string("SELECT min(seq), max(seq) FROM \"") + list + "\"";
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &range, nullptr);
+            if (sqlite3_step(range) == SQLITE_ROW && sqlite3_column_type(range, 0) != SQLITE_NULL) {
+                const std::int64_t lo = sqlite3_column_int64(range, 0), hi = sqlite3_column_int64(range, 1);
+                for (std::int64_t from = lo; from <= hi; from += 2000) tasks.push_back({list, from, std::min(hi, from + 1999)});
+            }
+            sqlite3_finalize(range);
+        }
+        std::atomic<std::size_t> next{0};
+        auto work = [&](sqlite3* conn) {
+            JsonViewDocument document;
+            std::map<const char*, sqlite3_stmt*> selects;
+            std::int64_t myRows = 0, myBytes = 0;
+            for (std::size_t t; (t = next.fetch_add(1)) < tasks.size();) {
+                sqlite3_stmt*& select = selects[tasks[t].list];
+                if (!select) {
+                    const std::string sql = std::string("SELECT seq, body FROM \"") + tasks[t].list + "\" WHERE seq BETWEEN ? AND ? ORDER BY seq";
+                    sqlite3_prepare_v2(conn, sql.c_str(), -1, &select, nullptr);
+                }
+                sqlite3_reset(select);
+                sqlite3_bind_int64(select, 1, tasks[t].from);
+                sqlite3_bind_int64(select, 2, tasks[t].to);
+                while (sqlite3_step(select) == SQLITE_ROW) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                    const int size = sqlite3_column_bytes(select, 1);
+                    ++myRows;
+                    myBytes += size;
+                    if (parse && !document.parse(std::string_view(text, std::size_t(size)))) std::printf("!! a row did not parse\n");
+                }
+            }
+            for (auto& [list, select] : selects) sqlite3_finalize(select);
+            rows += myRows;
+            bytes += myBytes;
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned h = 1; h < threads; ++h)
+            helpers.emplace_back([&] {
+                sqlite3* conn = openRead();
+                work(conn);
+                sqlite3_close_v2(conn);
+            });
+        work(db);
+        for (auto& h : helpers) h.join();
+        sqlite3_close_v2(db);
+    });
+    out.rows = rows;
+    out.bytes = bytes;
+    return out;
+}
+
 void report(const char* what, double ms) { std::printf("%-52s %10.3f ms\n", what, ms); }
 }  // namespace
 
@@ -85,8 +166,8 @@ int main(int argc, char** argv) {
         const double base = residentMegabytes();
         auto store = storeOver(std::make_unique<FilePreferencesStore>(QString::fromLocal8Bit(argv[2])),
                                QDir(QString::fromLocal8Bit(argv[2])).filePath(BooksDatabase::fileName));
-        store->init();
-        std::printf("%.1f %.1f %.1f\n", residentMegabytes(), base, peakMegabytes());
+        const double ms = millisOf([&] { store->init(); });
+        std::printf("%.1f %.1f %.1f %.1f\n", residentMegabytes(), base, peakMegabytes(), ms);
         return store->isLoaded() ? 0 : 1;
     }
     GeneratorSize size;
@@ -126,19 +207,57 @@ int main(int argc, char** argv) {
     // From nothing to a usable store, on the calling thread (the application does it on a worker).
     const double before = residentMegabytes();
     std::unique_ptr<AppStore> store;
-    const double open = medianOf(5, [&] {
+    // Each run opens into an empty process state: the previous store goes before the clock starts.
+    std::vector<double> openings;
+    for (int i = 0; i < 5; ++i) {
         store.reset();
-        store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
-        store->init();
-    });
-    std::printf("open books: %.1f ms\n", open);
+        openings.push_back(millisOf([&] {
+            store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
+            store->init();
+        }));
+    }
+    std::sort(openings.begin(), openings.end());
+    const double open = openings[2];
+    std::printf("open books: %.1f ms (min %.1f, max %.1f of 5)\n", open, openings[0], openings[4]);
+    {
+        // The floor, three runs each (min / median / max), in the same minute as the opening.
+        const unsigned threads = BooksDatabase::readingThreads();
+        auto line = [&](const char* what, unsigned n, bool parse) {
+            std::vector<double> times;
+            Floor f;
+            for (int i = 0; i < 3; ++i) {
+                f = floorOf(booksPath, n, parse);
+                times.push_back(f.ms);
+            }
+            std::sort(times.begin(), times.end());
+            char label[96];
+            std::snprintf(label, sizeof label, "floor: %s, %u thread%s", what, n, n == 1 ? "" : "s");
+            std::printf("%-52s %10.1f ms (min %.1f, max %.1f; %lld rows, %.1f MB of text)\n", label, times[1], times[0],
+                        times[2], (long long)f.rows, double(f.bytes) / 1e6);
+        };
+        line("rows read", 1, false);
+        line("rows read and parsed", 1, true);
+        line("rows read", threads, false);
+        line("rows read and parsed", threads, true);
+        std::vector<double> opens;
+        for (int i = 0; i < 3; ++i) {
+            store.reset();
+            opens.push_back(millisOf([&] {
+                store = storeOver(std::make_unique<FilePreferencesStore>(dir.path()), booksPath);
+                store->init();
+            }));
+        }
+        std::sort(opens.begin(), opens.end());
+        std::printf("%-52s %10.1f ms (min %.1f, max %.1f)\n", "open books, again beside the floor", opens[1], opens[0], opens[2]);
+    }
     if (!store->isLoaded()) std::printf("!! the books did not open: %s\n", qPrintable(store->openError().value_or("")));
     {
         QProcess fresh;
         fresh.start(QCoreApplication::applicationFilePath(), {QString::number(size.documents), dir.path(), QStringLiteral("--open-only")});
         fresh.waitForFinished(120'000);
         const QStringList figures = QString::fromLocal8Bit(fresh.readAllStandardOutput()).trimmed().split(' ');
-        if (figures.size() == 3) {
+        if (figures.size() == 4) {
+            std::printf("%-52s %10.1f ms\n", "open books in that fresh process", figures[3].toDouble());
             std::printf("%-52s %10.1f MB (%.1f MB before opening)\n", "memory after opening (a fresh process)",
                         figures[0].toDouble(), figures[1].toDouble());
             std::printf("%-52s %10.1f MB\n", "memory at the peak while opening (VmHWM)", figures[2].toDouble());

@@ -25,6 +25,7 @@ constexpr int kSnapshotVersion = 2;
 // Records per decoding task: small enough to spread a list over every core, large enough that
 // a task's statement set-up does not count.
 constexpr std::int64_t kRowsPerTask = 2000;
+constexpr std::size_t kTasksPerConnection = 1;
 
 // Calls `f(index, table)` for each list of a data set, in snapshot order.
 template <class DataSetRef, class F>
@@ -333,6 +334,11 @@ BooksDatabase::~BooksDatabase() { close(); }
 
 QString BooksDatabase::defaultPath() { return QDir(FilePreferencesStore::defaultFolder()).filePath(fileName); }
 
+unsigned BooksDatabase::readingThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores, 8u);
+}
+
 bool BooksDatabase::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void BooksDatabase::close() {
@@ -528,10 +534,12 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
     std::atomic<std::size_t> nextTask{0};
     std::mutex failureLock;
     std::atomic<bool> stop{false};
-    auto work = [&](sqlite3* db) {
+    // Takes tasks until none is left or `budget` were done; true when it stopped for the budget.
+    auto work = [&](sqlite3* db, std::size_t budget) {
         try {
             std::array<std::unique_ptr<Statement>, listCount> selects;
-            while (!stop.load()) {
+            for (std::size_t done = 0; !stop.load(); ++done) {
+                if (done == budget) return true;
                 const std::size_t t = nextTask.fetch_add(1);
                 if (t >= tasks.size()) break;
                 // Plain names, not a structured binding: the lambda below captures them.
@@ -563,29 +571,41 @@ BooksDatabase::Opened BooksDatabase::open(const std::atomic<bool>* cancel) {
             }
             stop = true;
         }
+        return false;
     };
     if (!readFailure) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // One copy of each repeated text for every thread.
+        JsonTextPool pool;
         const std::size_t helpers =
-            separateConnections ? std::min<std::size_t>({std::size_t(cores) - 1, 7, tasks.size() > 0 ? tasks.size() - 1 : 0}) : 0;
+            separateConnections ? std::min<std::size_t>(readingThreads() - 1, tasks.size() > 0 ? tasks.size() - 1 : 0) : 0;
         std::vector<std::thread> threads;
         for (std::size_t h = 0; h < helpers; ++h) {
-            threads.emplace_back([this, &work, &failureLock, &readFailure, &stop] {
-                int rc = SQLITE_OK;
-                sqlite3* db = openHandle(path_, SQLITE_OPEN_READONLY, rc);
-                // Pages read straight from the mapped file, without a copy per page.
-                if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
-                if (rc != SQLITE_OK) {
-                    std::lock_guard<std::mutex> lock(failureLock);
-                    if (!readFailure) readFailure = reasonOf(db, rc);
-                    stop = true;
-                } else {
-                    work(db);
+            threads.emplace_back([this, &work, &failureLock, &readFailure, &stop, &pool] {
+                JsonTextShare share(&pool);
+                // Pages are read straight from the mapped file, without a copy per page; a mapped
+                // page counts as this process's memory until it is unmapped, so each task reads
+                // through a connection of its own instead of one mapping the whole file at once.
+                bool more = true;
+                while (more) {
+                    int rc = SQLITE_OK;
+                    sqlite3* db = openHandle(path_, SQLITE_OPEN_READONLY, rc);
+                    if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+                    if (rc != SQLITE_OK) {
+                        std::lock_guard<std::mutex> lock(failureLock);
+                        if (!readFailure) readFailure = reasonOf(db, rc);
+                        stop = true;
+                        more = false;
+                    } else {
+                        more = work(db, kTasksPerConnection);
+                    }
+                    if (db) sqlite3_close_v2(db);
                 }
-                if (db) sqlite3_close_v2(db);
             });
         }
-        work(db_);
+        {
+            JsonTextShare share(&pool);
+            work(db_, std::size_t(-1));
+        }
         for (auto& t : threads) t.join();
     }
     if (checker.joinable()) checker.join();

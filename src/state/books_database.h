@@ -97,6 +97,8 @@ public:
     // cannot be opened at all (no access) is left as it is. May run on a worker thread while
     // nothing else uses this object; `cancel` stops a read early (the result is then Failed).
     Opened open(const std::atomic<bool>* cancel = nullptr);
+    // How many threads `open` decodes a file's records on (itself included).
+    static unsigned readingThreads();
     bool isOpen() const { return db_ != nullptr; }
     // The open books cannot be written (SQLite opens a file this user may not change for reading).
     bool isReadOnly() const;

@@ -78,6 +78,8 @@ template <class T>
 void readTable(std::string_view valueText, const char* key, RecordTable<T>& table,
                std::atomic<std::int64_t>* recordsRead) {
     typename RecordTable<T>::Rows rows;
+    // A list's records repeat their names, states and units: one copy of each is kept.
+    const JsonTextShare share;
     if (!SnapshotScanner::isNull(valueText)) {
         if (valueText.empty() || valueText.front() != '[') throw RecordReadError(key, "a list");
         const auto elements = SnapshotScanner::elements(valueText);

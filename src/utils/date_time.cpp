@@ -237,15 +237,15 @@ QString DateTime::toIso() const {
 namespace {
 // The form every record writes ("2026-04-01T09:30:00.000", optional microseconds and "Z"), read
 // without the general pattern: loading a large book reads hundreds of thousands of these.
-std::optional<DateTime> parseStoredForm(const QString& text, qint64 (*compose)(bool, qint64, qint64, qint64, qint64,
-                                                                               qint64, qint64, qint64, qint64)) {
-    const qsizetype n = text.size();
+// Over the UTF-16 of a QString or the UTF-8 bytes of a stored text alike: the form is ASCII.
+template <class Char>
+std::optional<DateTime> parseStoredForm(const Char* c, qsizetype n, qint64 (*compose)(bool, qint64, qint64, qint64, qint64,
+                                                                                    qint64, qint64, qint64, qint64)) {
     if (n != 23 && n != 24 && n != 26 && n != 27) return std::nullopt;
-    const QChar* c = text.constData();
     auto num = [&](int from, int count, qint64& out) {
         out = 0;
         for (int i = from; i < from + count; ++i) {
-            const char16_t ch = c[i].unicode();
+            const char16_t ch = char16_t(c[i]);
             if (ch < u'0' || ch > u'9') return false;
             out = out * 10 + (ch - u'0');
         }
@@ -264,8 +264,14 @@ std::optional<DateTime> parseStoredForm(const QString& text, qint64 (*compose)(b
 }
 }  // namespace
 
+std::optional<DateTime> DateTime::parseUtf8(std::string_view utf8) {
+    if (auto fast = parseStoredForm(reinterpret_cast<const unsigned char*>(utf8.data()), qsizetype(utf8.size()), composeMicros))
+        return fast;
+    return parse(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
 std::optional<DateTime> DateTime::parse(const QString& text) {
-    if (auto fast = parseStoredForm(text, composeMicros)) return fast;
+    if (auto fast = parseStoredForm(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), composeMicros)) return fast;
     static const QRegularExpression re(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const auto m = re.match(text);

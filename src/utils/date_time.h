@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <QDateTime>
 #include <QString>
 #include <compare>
@@ -21,6 +22,7 @@ public:
     // Any ISO-8601 date or date and time ("2026-04-01", "2026-04-01 09:30", "2026-04-01T09:30:00.000123Z",
     // "+05:30" offsets); a zone or offset gives a UTC value. Nothing when the text does not parse.
     static std::optional<DateTime> parse(const QString& text);
+    static std::optional<DateTime> parseUtf8(std::string_view utf8);
 
     // Extended ISO text with milliseconds, microseconds when not zero, "Z" for UTC values.
     QString toIso() const;

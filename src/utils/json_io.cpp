@@ -192,6 +192,8 @@ std::optional<DateTime> readOptionalDate(const JsonView& j, std::string_view key
     const JsonView* v = lookup(j, key);
     if (!v) return std::nullopt;
     if (!v->is_string()) fail(key, "date text");
+    // Straight from the stored bytes: a date is rarely repeated, and needs no text of its own.
+    if (const auto plain = v->plainText()) return DateTime::parseUtf8(*plain);
     return DateTime::parse(v->text());
 }
 

@@ -1,6 +1,13 @@
 #include "utils/json_view.h"
 
+#include <QAnyStringView>
+#include <QUtf8StringView>
+
+#include <array>
+#include <atomic>
 #include <charconv>
+#include <mutex>
+#include <unordered_map>
 #include <cstring>
 
 namespace {
@@ -157,8 +164,162 @@ std::string unescapeJsonText(std::string_view raw) {
     return out;
 }
 
+namespace {
+thread_local JsonTextShare* sharing = nullptr;
+constexpr std::size_t kShareSlots = std::size_t(1) << 15;
+
+// A quick mix of the bytes, eight at a time, the length folded in.
+std::uint64_t hashOf(std::string_view bytes) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (n) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// Whether a UTF-8 text is this QString; plain ASCII, the usual case, compared in place.
+bool sameText(std::string_view utf8, const QString& s) {
+    if (qsizetype(utf8.size()) == s.size()) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        std::size_t i = 0;
+        for (; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            if (c >= 0x80) break;
+            if (u[i] != c) return false;
+        }
+        if (i == utf8.size()) return true;
+    }
+    return QAnyStringView::equal(QUtf8StringView(utf8.data(), qsizetype(utf8.size())), s);
+}
+
+QString textOf(std::string_view utf8) {
+    if (!utf8.empty() && utf8.size() <= JsonTextShare::longest)
+        if (JsonTextShare* share = sharing) return share->text(utf8);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+}  // namespace
+
+struct JsonTextShare::Table {
+    struct Slot {
+        std::uint64_t hash = 0;
+        QString value;
+        bool recent = false;
+        bool pooled = false;  // the pool's copy
+    };
+    std::vector<Slot> places = std::vector<Slot>(kShareSlots);
+    std::vector<std::uint64_t> seen = std::vector<std::uint64_t>(kShareSlots);
+};
+
+JsonTextShare::JsonTextShare(JsonTextPool* pool) : table_(std::make_unique<Table>()), pool_(pool), outer_(sharing) {
+    sharing = this;
+}
+
+JsonTextShare::~JsonTextShare() { sharing = outer_; }
+
+JsonTextShare* JsonTextShare::current() { return sharing; }
+
+QString JsonTextShare::text(std::string_view utf8) {
+    if (utf8.empty()) return QString::fromUtf8(utf8.data(), 0);  // empty, not null, as unshared
+    const std::uint64_t hash = hashOf(utf8);
+    auto& places = table_->places;
+    // Two places a text may sit; a text seen once takes a free place but pushes out no other, so
+    // that ids and numbers that never come again do not push out the names that do.
+    const std::size_t at = std::size_t(hash >> 7) & (kShareSlots - 2);
+    for (std::size_t way = at; way < at + 2; ++way) {
+        Table::Slot& slot = places[way];
+        if (slot.hash == hash && sameText(utf8, slot.value)) {
+            ++hits_;
+            slot.recent = true;
+            places[way ^ 1].recent = false;
+            // Repeated on this thread: from now on the copy every thread uses.
+            if (pool_ && !slot.pooled) {
+                slot.value = pool_->add(hash, utf8, slot.value);
+                slot.pooled = true;
+            }
+            return slot.value;
+        }
+    }
+    ++misses_;
+    std::uint64_t& seen = table_->seen[std::size_t(hash >> 40) & (kShareSlots - 1)];
+    const bool again = seen == hash;
+    seen = hash;
+    Table::Slot* place = places[at].value.isNull() ? &places[at] : places[at + 1].value.isNull() ? &places[at + 1] : nullptr;
+    if (!place && again) place = places[at].recent ? &places[at + 1] : &places[at];
+    // Another thread may have found it repeated already: then its copy serves here too.
+    QString value = pool_ ? pool_->find(hash, utf8) : QString();
+    bool pooled = !value.isNull();
+    if (!pooled) {
+        value = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        if (pool_ && again) {
+            value = pool_->add(hash, utf8, value);
+            pooled = true;
+        }
+    }
+    if (place) {
+        place->hash = hash;
+        place->value = value;
+        place->recent = true;
+        place->pooled = pooled;
+        places[std::size_t(place - places.data()) ^ 1].recent = false;
+    }
+    return value;
+}
+
+// Shards of their own lock, so that threads rarely wait for one another.
+struct JsonTextPool::Shards {
+    static constexpr std::size_t count = 64;
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<std::uint64_t, std::vector<QString>> texts;
+    };
+    std::array<Shard, count> shards;
+    // A bit per hash of the texts in the pool, read without a lock: most texts asked for are
+    // ids seen once, which it turns away before any lock is taken.
+    static constexpr std::size_t bitCount = std::size_t(1) << 20;
+    std::vector<std::atomic<std::uint64_t>> bits = std::vector<std::atomic<std::uint64_t>>(bitCount / 64);
+    std::atomic<std::uint64_t>& word(std::uint64_t hash) { return bits[std::size_t(hash >> 20) % (bitCount / 64)]; }
+    static std::uint64_t bit(std::uint64_t hash) { return std::uint64_t(1) << (hash & 63); }
+};
+
+JsonTextPool::JsonTextPool() : shards_(std::make_unique<Shards>()) {}
+
+JsonTextPool::~JsonTextPool() = default;
+
+QString JsonTextPool::find(std::uint64_t hash, std::string_view utf8) {
+    if (!(shards_->word(hash).load(std::memory_order_relaxed) & Shards::bit(hash))) return QString();
+    auto& shard = shards_->shards[std::size_t(hash >> 58) % Shards::count];
+    const std::lock_guard<std::mutex> hold(shard.lock);
+    const auto found = shard.texts.find(hash);
+    if (found != shard.texts.end())
+        for (const QString& text : found->second)
+            if (sameText(utf8, text)) return text;
+    return QString();
+}
+
+QString JsonTextPool::add(std::uint64_t hash, std::string_view utf8, const QString& mine) {
+    auto& shard = shards_->shards[std::size_t(hash >> 58) % Shards::count];
+    const std::lock_guard<std::mutex> hold(shard.lock);
+    auto& same = shard.texts[hash];
+    for (const QString& text : same)
+        if (sameText(utf8, text)) return text;
+    same.push_back(mine);
+    shards_->word(hash).fetch_or(Shards::bit(hash), std::memory_order_relaxed);
+    return mine;
+}
+
 QString JsonView::text() const {
-    if (!escaped_) return QString::fromUtf8(text_.data(), qsizetype(text_.size()));
+    if (!escaped_) return textOf(text_);
     const std::string plain = unescapeJsonText(text_);
     return QString::fromUtf8(plain.data(), qsizetype(plain.size()));
 }
@@ -167,9 +328,37 @@ const JsonView& JsonView::element(std::size_t i) const { return doc_->nodes_[doc
 
 QString JsonView::key(std::size_t i) const {
     const auto& k = doc_->keys_[first_ + i];
-    if (!k.escaped) return QString::fromUtf8(k.text.data(), qsizetype(k.text.size()));
+    if (!k.escaped) return textOf(k.text);
     const std::string plain = unescapeJsonText(k.text);
     return QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+}
+
+bool JsonView::keysUnique() const {
+    if (keys_ == KeyState::Unknown) {
+        // Once per object, in one pass over a small open table: records have a few dozen keys.
+        constexpr std::uint32_t tableSize = 256;
+        bool unique = count_ <= tableSize / 2;
+        std::uint16_t table[tableSize] = {};
+        for (std::uint32_t i = 0; unique && i < count_; ++i) {
+            const auto& k = doc_->keys_[first_ + i];
+            if (k.escaped) {
+                unique = false;  // an escaped key may spell another one
+                break;
+            }
+            for (std::uint32_t h = std::uint32_t(hashOf(k.text) >> 11) % tableSize;; h = (h + 1) % tableSize) {
+                if (table[h] == 0) {
+                    table[h] = std::uint16_t(i + 1);
+                    break;
+                }
+                if (doc_->keys_[first_ + table[h] - 1].text == k.text) {
+                    unique = false;
+                    break;
+                }
+            }
+        }
+        keys_ = unique ? KeyState::Unique : KeyState::MayRepeat;
+    }
+    return keys_ == KeyState::Unique;
 }
 
 const JsonView* JsonView::find(std::string_view key) const {
@@ -179,6 +368,7 @@ const JsonView* JsonView::find(std::string_view key) const {
         return k.escaped ? unescapeJsonText(k.text) == key : k.text == key;
     };
     const JsonView* found = nullptr;
+    const bool unique = keysUnique();
     // The last of equal keys counts, as with the general reader.
     for (std::uint32_t n = 0; n < count_; ++n) {
         const std::uint32_t i = (hint_ + n) % count_;
@@ -186,6 +376,7 @@ const JsonView* JsonView::find(std::string_view key) const {
         if (matches(k)) {
             found = &doc_->nodes_[doc_->children_[first_ + i]];
             hint_ = (i + 1) % count_;
+            if (unique) return found;
             // A later duplicate can only sit after it, before the place the scan started.
             for (std::uint32_t m = i + 1; m < count_; ++m) {
                 const auto& later = doc_->keys_[first_ + m];

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ public:
     std::uint64_t unsignedInteger() const { return unsigned_; }
     double real() const { return real_; }
     QString text() const;
+    // The text as it stands in the parsed text, when it has no escapes (then it is the text's UTF-8).
+    std::optional<std::string_view> plainText() const {
+        return kind_ == Kind::Text && !escaped_ ? std::optional<std::string_view>(text_) : std::nullopt;
+    }
 
     // Elements of an array, members of an object.
     std::size_t size() const { return count_; }
@@ -42,8 +48,13 @@ public:
 private:
     friend class JsonViewDocument;
     const class JsonViewDocument* doc_ = nullptr;
+    // Whether no key of an object is written twice (then a found key is the one that counts).
+    bool keysUnique() const;
+    enum class KeyState : std::uint8_t { Unknown, Unique, MayRepeat };
+
     Kind kind_ = Kind::Null;
     bool escaped_ = false;
+    mutable KeyState keys_ = KeyState::Unknown;
     std::uint32_t first_ = 0;  // first child in the document's child list
     std::uint32_t count_ = 0;
     mutable std::uint32_t hint_ = 0;  // where the next key is likely: members are read in written order
@@ -81,6 +92,56 @@ private:
     std::vector<Key> keys_;                // beside children_, for object members
     std::vector<std::uint32_t> scratch_;
     std::vector<Key> scratchKeys_;
+};
+
+// Texts that several threads' shares found repeated, one copy of each for all of them; it lives as
+// long as the threads that read with it, and is safe to use from each of them at once.
+class JsonTextPool {
+public:
+    JsonTextPool();
+    ~JsonTextPool();
+    JsonTextPool(const JsonTextPool&) = delete;
+    JsonTextPool& operator=(const JsonTextPool&) = delete;
+
+private:
+    friend class JsonTextShare;
+    // The pool's copy of a text, or a null text.
+    QString find(std::uint64_t hash, std::string_view utf8);
+    // The pool's copy of a text, which is `mine` when it had none.
+    QString add(std::uint64_t hash, std::string_view utf8, const QString& mine);
+    struct Shards;
+    std::unique_ptr<Shards> shards_;
+};
+
+// While one is alive on a thread, the short texts that thread reads through `JsonView` (texts and
+// keys) come from a table of the texts it read last, so that one value repeated over many records
+// (an item's name on every line that sells it, a state, a unit, a party) is held once, in one
+// shared QString, instead of once per record. The table is small and fixed (a text that does not
+// repeat soon is simply replaced), and it lets go of its texts when it ends; the records keep
+// theirs. With a pool, a text seen again is taken from the pool, so that threads reading the same
+// books share one copy too.
+class JsonTextShare {
+public:
+    explicit JsonTextShare(JsonTextPool* pool = nullptr);
+    ~JsonTextShare();
+    JsonTextShare(const JsonTextShare&) = delete;
+    JsonTextShare& operator=(const JsonTextShare&) = delete;
+
+    // The one on this thread, or none.
+    static JsonTextShare* current();
+    // The text of these UTF-8 bytes (well-formed, as the parser checked), shared when it was seen.
+    QString text(std::string_view utf8);
+
+    static constexpr std::size_t longest = 48;  // longer texts are rarely repeated
+    std::size_t hits() const { return hits_; }
+    std::size_t misses() const { return misses_; }
+
+private:
+    struct Table;
+    std::unique_ptr<Table> table_;
+    JsonTextPool* pool_ = nullptr;
+    JsonTextShare* outer_ = nullptr;
+    std::size_t hits_ = 0, misses_ = 0;
 };
 
 // Whether the text is well-formed UTF-8 (RFC 3629), the rule both JSON readers apply to texts.

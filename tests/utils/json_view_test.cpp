@@ -156,3 +156,44 @@ TEST(JsonViewRecords, EveryViewReaderMatchesTheGeneralOne) {
     expectSameRecord<CashAdjustment>(R"({"id":"ca","type":"reduce","amount":5})");
     expectSameRecord<BankTransfer>(R"({"id":"bt","fromAccountId":"a","toAccountId":"b","amount":1e2})");
 }
+
+// A key written twice: the last one counts, wherever the two sit and however the object is read.
+TEST(JsonView, TheLastOfEqualKeysCountsInObjectsOfAnySize) {
+    struct Case {
+        std::string text;
+        const char* key;
+        std::int64_t expected;
+    };
+    std::string many = "{";
+    for (int i = 0; i < 200; ++i) many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    many += "\"k5\":-5}";
+    std::string unique = "{";
+    for (int i = 0; i < 60; ++i) unique += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    unique += "}";
+    const std::vector<Case> cases = {
+        {R"({"a":1,"b":2,"c":3,"a":4})", "a", 4},
+        {R"({"a":1,"b":2,"c":3,"a":4})", "c", 3},
+        {R"({"totalCgst":1,"totalSgst":2,"totalCgst":3})", "totalCgst", 3},
+        {R"({"totalCgst":1,"totalSgst":2,"totalCgst":3})", "totalSgst", 2},
+        {R"({"a":1,"\u0061":2})", "a", 2},
+        {R"({"\u0061":1,"a":2,"b":5})", "a", 2},
+        {many, "k5", -5},
+        {many, "k199", 199},
+        {unique, "k0", 0},
+        {unique, "k59", 59},
+    };
+    for (const auto& c : cases) {
+        JsonViewDocument view;
+        ASSERT_TRUE(view.parse(c.text)) << c.text;
+        const auto general = JsonIo::parse(c.text);
+        ASSERT_TRUE(general);
+        // Read in order, out of order and twice: the hint that follows the reads must not matter.
+        for (const char* before : {"", "b", "k3", c.key}) {
+            if (*before) (void)view.root().find(before);
+            const JsonView* found = view.root().find(c.key);
+            ASSERT_TRUE(found) << c.text << " " << c.key;
+            EXPECT_EQ(found->integer(), c.expected) << c.text.substr(0, 60) << " " << c.key;
+            EXPECT_EQ(found->integer(), (*general)[c.key].get<std::int64_t>());
+        }
+    }
+}
