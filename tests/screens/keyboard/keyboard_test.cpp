@@ -486,6 +486,28 @@ TEST_F(KeyboardCounter, ACashBillIsTheScanEnterF4TheModeAndCtrlS) {
     EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
 }
 
+// On a narrow counter the cart is a tab of its own: F4 brings it forward with the pay mode ready.
+TEST_F(KeyboardCounter, OnANarrowCounterF4ShowsTheCartTabWithThePayMode) {
+    host->resize(760, 800);
+    shell->resize(host->size());
+    drain();
+    auto* cartTab = shown<QAbstractButton>(shell, QStringLiteral("posCartTab"));
+    ASSERT_NE(cartTab, nullptr) << "the narrow counter shows its tabs";
+    ASSERT_EQ(shown<QComboBox>(shell, QStringLiteral("posPayMode")), nullptr) << "the cart tab is behind";
+    auto* search = shown<QLineEdit>(shell, QStringLiteral("posSearch"));
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    scan();
+    key(Qt::Key_F4);
+    drain();
+    auto* payMode = shown<QComboBox>(shell, QStringLiteral("posPayMode"));
+    ASSERT_NE(payMode, nullptr) << "F4 brought the cart forward";
+    EXPECT_EQ(focused(), payMode);
+    EXPECT_TRUE(cartTab->isChecked());
+    const QRect inWindow(payMode->mapTo(host.get(), QPoint(0, 0)), payMode->size());
+    EXPECT_TRUE(host->rect().contains(inWindow)) << "the pay mode is inside the window";
+}
+
 TEST_F(KeyboardCounter, F4OnThePayModeOpensItsList) {
     scan();
     key(Qt::Key_F4);
@@ -546,6 +568,7 @@ struct ModuleTabCase {
     bool withSales = false;  // a customer who owes for two sales, so the lists and the report have rows
     const char* mustReach = nullptr;  // a stop the walk passes through, then on
 };
+void PrintTo(const ModuleTabCase& c, std::ostream* os) { *os << c.name; }
 
 class ModuleTabStops : public KeyboardShell, public ::testing::WithParamInterface<ModuleTabCase> {};
 
