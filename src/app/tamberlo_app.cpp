@@ -23,6 +23,7 @@
 #include "theme/app_palette.h"
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
+#include "widgets/button_keys.h"
 #include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 #include "widgets/wheel_guard.h"
@@ -90,6 +91,7 @@ TamberloApp::TamberloApp(AppStoreServices services, ThemeScope scope, QWidget* p
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install(qApp);
+    ButtonKeys::install(qApp);
     applyAppLocale();
     // "System" follows the operating system, also when it changes while the application runs.
     systemTheme_ = new SystemTheme(this);

@@ -128,6 +128,7 @@ void CashBankScreen::build() {
     tabScroll_ = new QScrollArea(this);
     tabScroll_->setObjectName(QStringLiteral("cashBankTabScroll"));
     tabScroll_->setFrameShape(QFrame::NoFrame);
+    tabScroll_->setFocusPolicy(Qt::NoFocus);  // the tab bar inside is the stop
     tabScroll_->setWidgetResizable(true);
     tabScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -47,6 +47,8 @@ ItemsScreen::ItemsScreen(AppStore& store, HostServices& host, QWidget* parent)
     // Narrow screens scroll the tabs sideways rather than squeezing them.
     auto* tabScroll = new QScrollArea(this);
     tabScroll->setFrameShape(QFrame::NoFrame);
+    // The tab bar inside takes the keyboard; the strip around it is no stop of its own.
+    tabScroll->setFocusPolicy(Qt::NoFocus);
     tabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabScroll->setWidgetResizable(true);

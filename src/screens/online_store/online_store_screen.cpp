@@ -36,6 +36,7 @@
 #include "widgets/premium_card.h"
 #include "widgets/pro_badge.h"
 #include "widgets/status_pill.h"
+#include "widgets/chip_row_keys.h"
 #include "widgets/focus_ring.h"
 
 using namespace OnlineStoreBooks;
@@ -479,6 +480,7 @@ QWidget* OnlineStoreScreen::buildPreview() {
         update();
     });
     chipRow_ = new QWidget;
+    ChipRowKeys::attach(chipRow_);
     auto* chips = new FlowLayout(chipRow_, 8, 8);
     chips->setContentsMargins(0, 0, 0, 0);
     box->addWidget(chipRow_);
@@ -690,6 +692,23 @@ void OnlineStoreScreen::update() {
     (void)firm;
 }
 
+// Chips are made after the grid, so Tab would reach them after it: they go back between the search
+// and the grid, where they are drawn. Only possible once all three are in one window.
+void OnlineStoreScreen::orderChips() {
+    if (searchField_->window() != grid_->window() || chipRow_->window() != grid_->window()) return;
+    QWidget* before = searchField_;
+    for (auto* b : chipRow_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        QWidget::setTabOrder(before, b);
+        before = b;
+    }
+    QWidget::setTabOrder(before, grid_);
+}
+
+void OnlineStoreScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    orderChips();
+}
+
 void OnlineStoreScreen::updateChips() {
     const QStringList chips = categoryChips(allItems());
     auto* flow = static_cast<FlowLayout*>(chipRow_->layout());
@@ -702,6 +721,7 @@ void OnlineStoreScreen::updateChips() {
             flow->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, chip] { setCategory(chip); });
         }
+        orderChips();
     }
     for (auto* b : chipRow_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) b->setChecked(b->text() == category_);
 }

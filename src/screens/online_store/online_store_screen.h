@@ -143,10 +143,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    void orderChips();
     QWidget* buildPreview();
     QWidget* buildOrders();
     QWidget* buildCard();

@@ -43,6 +43,8 @@ PartyDetailView::PartyDetailView(AppStore& store, PartiesBackend& backend, std::
     : QScrollArea(parent), store_(store), backend_(backend), onEdit_(std::move(onEdit)),
       onReminder_(std::move(onReminder)) {
     setObjectName(QStringLiteral("partyDetail"));
+    // Tab goes to the buttons and rows inside, which the pane scrolls into view; the pane is no stop.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

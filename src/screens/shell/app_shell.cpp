@@ -1,11 +1,13 @@
 #include "screens/shell/app_shell.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "screens/entry_points.h"
@@ -18,6 +20,7 @@
 #include "screens/shell/shell_sheets.h"
 #include "state/app_store.h"
 #include "theme/app_palette.h"
+#include "widgets/focus_return.h"
 #include "widgets/message_bar.h"
 
 namespace {
@@ -138,6 +141,11 @@ void AppShell::showModule(ModuleId module) {
     // module shown replaces it with the locked page, and a switch back rebuilds it.
     const bool allowed = mayOpen(store_, module);
     if (module == shownModule_ && module_ && allowed == shownAllowed_) return;
+    // A module opened from a control inside the one shown (a "Go to ..." button, a quick action)
+    // takes the keyboard with it; hiding the old one would hand the focus to whatever follows in
+    // the window, such as the sidebar's collapse button.
+    QWidget* holder = QApplication::focusWidget();
+    const bool keyboardInModule = module_ && holder && (holder == module_ || module_->isAncestorOf(holder));
     if (module_) {
         moduleLayout_->removeWidget(module_);
         module_->hide();
@@ -148,6 +156,15 @@ void AppShell::showModule(ModuleId module) {
     module_ = allowed ? createModuleView(module, store_, moduleHost_) : createLockedModuleView(module, store_, moduleHost_);
     moduleLayout_->addWidget(module_);
     fab_->raise();
+    if (keyboardInModule) {
+        // The new view is shown by its layout after this returns: the focus follows once it is.
+        QTimer::singleShot(0, module_, [view = QPointer<QWidget>(module_)] {
+            if (!view || !view->isVisible()) return;
+            QWidget* now = QApplication::focusWidget();
+            if (now && view->isAncestorOf(now)) return;
+            FocusReturn::moveInside(view, true);
+        });
+    }
 }
 
 void AppShell::paintEvent(QPaintEvent*) {

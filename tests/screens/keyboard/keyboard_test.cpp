@@ -439,6 +439,27 @@ TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("8901111111111"));
 }
 
+// A module opened from a control inside the one shown takes the keyboard with it, instead of
+// leaving it to whatever follows in the window (the sidebar's collapse button).
+TEST_F(KeyboardShell, AModuleOpenedFromInsideAnotherTakesTheKeyboard) {
+    key(Qt::Key_F2);
+    drain();
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
+    QWidget* counter = focused()->parentWidget();
+    store->setNavIndex(navIndexOf(ModuleId::Items));
+    drain();
+    QWidget* now = focused();
+    ASSERT_NE(now, nullptr);
+    QWidget* modules = shell->findChild<QWidget*>(QStringLiteral("moduleHost"));
+    ASSERT_NE(modules, nullptr);
+    const bool inModuleHost = modules->isAncestorOf(now);
+    EXPECT_TRUE(now->isVisible()) << now->metaObject()->className();
+    EXPECT_FALSE(counter && (counter == now || counter->isAncestorOf(now)));
+    EXPECT_TRUE(inModuleHost) << "focus on " << now->objectName().toStdString() << " ("
+                              << now->metaObject()->className() << ")";
+}
+
 // The counter's checkout is near the scan field: a cash bill is the scan, Enter, F4 for the pay mode,
 // the mode's name and Ctrl+S; Tab from the scan field reaches the pay mode in two presses, and a split
 // payment's two amounts follow the pay mode.
@@ -567,6 +588,7 @@ struct ModuleTabCase {
     int settingsTab = -1;
     bool withSales = false;  // a customer who owes for two sales, so the lists and the report have rows
     const char* mustReach = nullptr;  // a stop the walk passes through, then on
+    bool screenOrder = true;  // the counter puts its checkout right after the scan field and the cart
 };
 void PrintTo(const ModuleTabCase& c, std::ostream* os) { *os << c.name; }
 
@@ -651,7 +673,7 @@ TEST_P(ModuleTabStops, EveryStopIsAVisibleUsableControlInScreenOrder) {
         ++inModule;
         const Place& a = places[i];
         const Place& b = places[i + 1];
-        if (a.frame != b.frame) continue;
+        if (a.frame != b.frame || !c.screenOrder) continue;
         const bool down = b.rect.top() >= a.rect.top() - 4;
         const bool right = b.rect.left() >= a.rect.right() - 4;
         EXPECT_TRUE(down || right) << describe(stops[i]).toStdString() << " at " << a.rect.x() << "," << a.rect.y()
@@ -675,7 +697,16 @@ INSTANTIATE_TEST_SUITE_P(Modules, ModuleTabStops,
                                            ModuleTabCase{ModuleId::Settings, "SettingsProfile", "settingsScreen", 0},
                                            ModuleTabCase{ModuleId::Settings, "SettingsPrint", "settingsScreen", 1},
                                            ModuleTabCase{ModuleId::Settings, "SettingsStaff", "settingsScreen", 2},
-                                           ModuleTabCase{ModuleId::Settings, "SettingsSync", "settingsScreen", 3}),
+                                           ModuleTabCase{ModuleId::Settings, "SettingsSync", "settingsScreen", 3},
+                                           ModuleTabCase{ModuleId::Parties, "Parties", "partiesScreen"},
+                                           ModuleTabCase{ModuleId::Parties, "PartiesWithSales", "partiesScreen", -1, true},
+                                           ModuleTabCase{ModuleId::Items, "Inventory", "itemsScreen"},
+                                           ModuleTabCase{ModuleId::Sales, "Sales", "salesScreen"},
+                                           ModuleTabCase{ModuleId::Sales, "SalesWithSales", "salesScreen", -1, true},
+                                           ModuleTabCase{ModuleId::Purchases, "Purchases", "purchasesScreen"},
+                                           ModuleTabCase{ModuleId::Pos, "Counter", "posScreen", -1, false, nullptr, false},
+                                           ModuleTabCase{ModuleId::CashBank, "CashBank", "cashBankScreen"},
+                                           ModuleTabCase{ModuleId::OnlineStore, "OnlineStore", "onlineStoreScreen"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A payment in by keyboard from the shell: "Quick +", the tile by Tab and Enter, the amount, cash, Enter.
