@@ -169,6 +169,8 @@ void ReportsScreen::buildUi() {
     table_->setWordWrap(false);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A report is read, not filled in: the arrows walk its cells and Tab moves on past it.
+    table_->setTabKeyNavigation(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(34);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

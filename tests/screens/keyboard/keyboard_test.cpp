@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -485,6 +486,28 @@ TEST_F(KeyboardCounter, ACashBillIsTheScanEnterF4TheModeAndCtrlS) {
     EXPECT_EQ(focused()->objectName(), QStringLiteral("posSearch"));
 }
 
+// On a narrow counter the cart is a tab of its own: F4 brings it forward with the pay mode ready.
+TEST_F(KeyboardCounter, OnANarrowCounterF4ShowsTheCartTabWithThePayMode) {
+    host->resize(760, 800);
+    shell->resize(host->size());
+    drain();
+    auto* cartTab = shown<QAbstractButton>(shell, QStringLiteral("posCartTab"));
+    ASSERT_NE(cartTab, nullptr) << "the narrow counter shows its tabs";
+    ASSERT_EQ(shown<QComboBox>(shell, QStringLiteral("posPayMode")), nullptr) << "the cart tab is behind";
+    auto* search = shown<QLineEdit>(shell, QStringLiteral("posSearch"));
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    scan();
+    key(Qt::Key_F4);
+    drain();
+    auto* payMode = shown<QComboBox>(shell, QStringLiteral("posPayMode"));
+    ASSERT_NE(payMode, nullptr) << "F4 brought the cart forward";
+    EXPECT_EQ(focused(), payMode);
+    EXPECT_TRUE(cartTab->isChecked());
+    const QRect inWindow(payMode->mapTo(host.get(), QPoint(0, 0)), payMode->size());
+    EXPECT_TRUE(host->rect().contains(inWindow)) << "the pay mode is inside the window";
+}
+
 TEST_F(KeyboardCounter, F4OnThePayModeOpensItsList) {
     scan();
     key(Qt::Key_F4);
@@ -542,8 +565,10 @@ struct ModuleTabCase {
     const char* name;
     const char* screen;  // the module's view
     int settingsTab = -1;
-    bool withSales = false;  // a customer who owes for a sale, so the dashboard's lists have rows
+    bool withSales = false;  // a customer who owes for two sales, so the lists and the report have rows
+    const char* mustReach = nullptr;  // a stop the walk passes through, then on
 };
+void PrintTo(const ModuleTabCase& c, std::ostream* os) { *os << c.name; }
 
 class ModuleTabStops : public KeyboardShell, public ::testing::WithParamInterface<ModuleTabCase> {};
 
@@ -599,6 +624,7 @@ TEST_P(ModuleTabStops, EveryStopIsAVisibleUsableControlInScreenOrder) {
         drain();
         QWidget* w = focused();
         ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(stops.empty() || w != stops.back()) << describe(w).toStdString() << " keeps the Tab key";
         if (seen.count(w)) break;
         seen.insert(w);
         const std::string what = describe(w).toStdString();
@@ -633,12 +659,19 @@ TEST_P(ModuleTabStops, EveryStopIsAVisibleUsableControlInScreenOrder) {
                                    << b.rect.x() << "," << b.rect.y();
     }
     EXPECT_GE(inModule, 2) << "the module's controls are reached by Tab";
+    if (c.mustReach) {
+        const auto at = std::find_if(stops.begin(), stops.end(),
+                                     [&](QWidget* w) { return w->objectName() == QLatin1String(c.mustReach); });
+        EXPECT_NE(at, stops.end()) << c.mustReach << " is reached by Tab";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ModuleTabStops,
                          ::testing::Values(ModuleTabCase{ModuleId::Dashboard, "Dashboard", "dashboardScreen"},
                                            ModuleTabCase{ModuleId::Dashboard, "DashboardWithSales", "dashboardScreen", -1, true},
                                            ModuleTabCase{ModuleId::Reports, "Reports", "reportsScreen"},
+                                           ModuleTabCase{ModuleId::Reports, "ReportsWithSales", "reportsScreen", -1, true,
+                                                         "reportTable"},
                                            ModuleTabCase{ModuleId::Settings, "SettingsProfile", "settingsScreen", 0},
                                            ModuleTabCase{ModuleId::Settings, "SettingsPrint", "settingsScreen", 1},
                                            ModuleTabCase{ModuleId::Settings, "SettingsStaff", "settingsScreen", 2},

@@ -4,6 +4,7 @@
 // Keys go in through the window, as the platform delivers them, not to a chosen widget.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -185,6 +186,68 @@ TEST_F(KeysAfterDialogPopup, TheShellsKeysActAfterASheetClosesByEscape) {
     press(Qt::Key_F3);
     settleDisplay();
     EXPECT_NE(native()->findChild<CreateDocumentScreen*>(), nullptr) << "F3 acts again";
+}
+
+// A dialog opened from the action of a sheet that has just closed ("Quick +", then "Payment In"):
+// the main window is not active yet when the second dialog shows, and the keyboard must still come
+// back to "Quick +" when it closes, not to the shell or the root view behind it.
+TEST_F(KeysAfterDialogPopup, TheFocusReturnsToQuickPlusAfterAPaymentOpenedFromTheSheet) {
+    Party party;
+    party.id = QStringLiteral("p_1");
+    party.firmId = store->activeFirm()->id;
+    party.name = QStringLiteral("Sunrise Books");
+    party.type = QStringLiteral("customer");
+    store->saveParty(party);
+    settleDisplay();
+    ASSERT_TRUE(tabTo(QStringLiteral("quickCreateButton"))) << focusName().toStdString();
+    QWidget* quick = QApplication::focusWidget();
+
+    const auto nextModal = [](const QString& name) -> QDialog* {
+        QDialog* dialog = nullptr;
+        const bool up = QTest::qWaitFor([&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->objectName() == name;
+        }, 5000);
+        if (!up) return nullptr;
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000))
+            return nullptr;
+        settleDisplay();
+        return dialog;
+    };
+
+    press(Qt::Key_Space);
+    QDialog* sheet = nextModal(QStringLiteral("quickCreateSheet"));
+    ASSERT_NE(sheet, nullptr) << "Space on Quick + opens the sheet";
+    for (int i = 0; i < 8; ++i) {
+        auto* tile = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (tile && tile->text() == QStringLiteral("Payment In")) break;
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+    }
+    auto* tile = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(tile && tile->text() == QStringLiteral("Payment In")) << focusName().toStdString();
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+
+    QDialog* payment = nextModal(QStringLiteral("paymentDialog"));
+    ASSERT_NE(payment, nullptr) << "the tile opens the payment dialog";
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("amountField")) << focusName().toStdString();
+    for (const char c : QByteArray("250")) QTest::keyClick(payment->windowHandle(), c);
+    for (int i = 0; i < 5 && QApplication::focusWidget()->objectName() != QStringLiteral("modeChoice"); ++i)
+        QTest::keyClick(payment->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("modeChoice")) << focusName().toStdString();
+    for (const char c : QByteArray("Cash")) QTest::keyClick(payment->windowHandle(), c);
+    QTest::keyClick(payment->windowHandle(), Qt::Key_Return);
+
+    ASSERT_TRUE(mainWindowActiveAgain());
+    ASSERT_EQ(store->payments().size(), 1u) << "Enter recorded the receipt";
+    EXPECT_EQ(QApplication::focusWidget(), quick) << "the keyboard is on " << focusName().toStdString();
+    awayAndBack();
+    EXPECT_EQ(QApplication::focusWidget(), quick) << "the keyboard is on " << focusName().toStdString();
+    // And the keys act there: Space opens the sheet again.
+    press(Qt::Key_Space);
+    EXPECT_NE(nextModal(QStringLiteral("quickCreateSheet")), nullptr) << "Space on Quick + acts again";
+    if (auto* again = qobject_cast<QDialog*>(QApplication::activeModalWidget())) again->reject();
+    settleDisplay();
 }
 
 }  // namespace
