@@ -185,9 +185,11 @@ public:
     double bankBalance(const QString& accountId) const;
     double totalBankBalance() const;
     double cashInHand() const;
-    // What payments allocated to each of the active firm's documents, built once per change of the
-    // payments; figures that need every party's balance at once start from it.
+    // What payments allocated to each of the active firm's documents, kept up to date with the
+    // payments' edits; figures that need every party's balance at once start from it.
     const AllocationIndex& allocations() const;
+    // How many times the allocations were summed over all payments rather than followed.
+    int allocationRebuilds() const { return allocationRebuilds_; }
 
     // ---- Business figures (app_store_figures.cpp); cancelled documents never count
     double salesTotal(const std::optional<DateTime>& from = std::nullopt) const;
@@ -394,6 +396,8 @@ private:
     mutable AllocationIndex allocations_;
     mutable std::uint64_t allocationsRevision_ = 0;
     mutable QString allocationsFirm_;
+    mutable RecordMark allocationsMark_;
+    mutable int allocationRebuilds_ = 0;
     mutable bool allocationsValid_ = false;
     // Cash in hand and every bank balance, kept while the firm and the revisions of the lists
     // they are summed from stay the same.

@@ -2,16 +2,23 @@
 #include "state/cash_and_bank.h"
 #include "state/party_ledger.h"
 
-// Built once per revision of the payments and active firm: every balance needs the allocations
-// to each document, and summing them afresh per document would cost documents times payments.
+// Kept per revision of the payments and active firm: every balance needs the allocations to
+// each document, and summing them afresh per document would cost documents times payments. After
+// a change it follows the payments' edits (taking back what a replaced or removed payment counted
+// and counting the new one), so recording a payment does not sum all payments again.
 const AllocationIndex& AppStore::allocations() const {
     const auto firm = firmId();
-    if (!allocationsValid_ || allocationsRevision_ != data_.payments.revision() || allocationsFirm_ != firm) {
+    const auto& table = data_.payments;
+    if (allocationsValid_ && allocationsRevision_ == table.revision() && allocationsFirm_ == firm)
+        return allocations_;
+    if (!(allocationsValid_ && allocationsFirm_ == firm && allocations_.follow(table, allocationsMark_, firm))) {
         allocations_ = AllocationIndex(payments().rows());
-        allocationsRevision_ = data_.payments.revision();
-        allocationsFirm_ = firm;
-        allocationsValid_ = true;
+        ++allocationRebuilds_;
     }
+    allocationsRevision_ = table.revision();
+    allocationsMark_ = table.mark();
+    allocationsFirm_ = firm;
+    allocationsValid_ = true;
     return allocations_;
 }
 

@@ -16,9 +16,6 @@
 namespace DashboardFigures {
 namespace {
 std::array<ExactSum, 4> sumsOf(const BusinessFigures::Totals& t);
-constexpr long long unitsPerRupee = 1'000'000'000;
-// Beyond this many rupees a sum of many amounts could leave what the whole numbers hold.
-constexpr double largest = 1e24;
 
 const QString cancelled = QStringLiteral("cancelled");
 
@@ -47,44 +44,6 @@ void addTo(QHash<QString, ExactSum>& sums, const QString& key, const ExactSum& a
     if (it->isZero()) sums.erase(it);
 }
 }  // namespace
-
-ExactSum ExactSum::of(double amount) {
-    ExactSum s;
-    if (std::isnan(amount)) s.notANumber_ = 1;
-    else if (amount >= largest) s.above_ = 1;
-    else if (amount <= -largest) s.below_ = 1;
-    else {
-        // The whole rupees exactly, then the fraction (also exact in binary) to the billionth.
-        const double whole = std::trunc(amount);
-        s.units_ = __int128(whole) * unitsPerRupee + __int128(std::llround((amount - whole) * double(unitsPerRupee)));
-    }
-    return s;
-}
-
-ExactSum& ExactSum::operator+=(const ExactSum& other) {
-    units_ += other.units_;
-    notANumber_ += other.notANumber_;
-    above_ += other.above_;
-    below_ += other.below_;
-    return *this;
-}
-
-ExactSum& ExactSum::operator-=(const ExactSum& other) {
-    units_ -= other.units_;
-    notANumber_ -= other.notANumber_;
-    above_ -= other.above_;
-    below_ -= other.below_;
-    return *this;
-}
-
-double ExactSum::value() const {
-    if (notANumber_ != 0 || (above_ != 0 && below_ != 0)) return std::nan("");
-    if (above_ != 0) return HUGE_VAL;
-    if (below_ != 0) return -HUGE_VAL;
-    const __int128 whole = units_ / unitsPerRupee;
-    const __int128 rest = units_ % unitsPerRupee;
-    return double(whole) + double(rest) / double(unitsPerRupee);
-}
 
 Tally::DocPart Tally::partOf(const BusinessDocument& d, const AllocationIndex& allocations) const {
     DocPart part;

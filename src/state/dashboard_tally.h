@@ -7,35 +7,15 @@
 #include <vector>
 
 #include "state/dashboard_figures.h"
+#include "state/exact_sum.h"
 #include "state/party_ledger.h"
 #include "state/store_change.h"
 
 class AppStore;
 
 namespace DashboardFigures {
-// A sum of money amounts that comes out the same whatever the order the amounts were added and
-// taken back in: each amount counts in billionths of a rupee, added as whole numbers. Figures
-// kept up to date one record at a time then agree exactly with the same figures summed afresh.
-// A value that is not a number, or is too large, makes the sum so until it is taken back.
-class ExactSum {
-public:
-    ExactSum() = default;
-    static ExactSum of(double amount);
+using ::ExactSum;
 
-    ExactSum& operator+=(const ExactSum& other);
-    ExactSum& operator-=(const ExactSum& other);
-    friend ExactSum operator+(ExactSum a, const ExactSum& b) { return a += b; }
-    friend ExactSum operator-(ExactSum a, const ExactSum& b) { return a -= b; }
-    bool operator==(const ExactSum&) const = default;
-    bool isZero() const { return units_ == 0 && notANumber_ == 0 && above_ == 0 && below_ == 0; }
-    double value() const;
-
-private:
-    __int128 units_ = 0;
-    int notANumber_ = 0;
-    int above_ = 0;  // + infinity or beyond what the sum holds
-    int below_ = 0;  // - infinity or beyond
-};
 
 // The home screen's figures that read every document and payment of the active firm, kept up to
 // date from the store's notices: a change takes back what the records it names counted for and

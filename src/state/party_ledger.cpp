@@ -6,8 +6,29 @@
 #include "utils/money.h"
 
 AllocationIndex::AllocationIndex(const std::vector<RecordPtr<PaymentRecord>>& payments) {
-    for (const auto& p : payments)
-        for (const auto& [docId, amount] : p->linkedDocIds) sums_[docId] += amount;
+    for (const auto& p : payments) add(*p);
+}
+
+bool AllocationIndex::follow(const RecordTable<PaymentRecord>& table, const RecordMark& since, const QString& firmId) {
+    const auto edits = table.editsSince(since);
+    if (!edits) return false;
+    for (const auto* e = edits->first; e != edits->second; ++e) {
+        if (e->before && e->before->firmId == firmId) remove(*e->before);
+        if (e->after && e->after->firmId == firmId) add(*e->after);
+    }
+    return true;
+}
+
+void AllocationIndex::apply(const PaymentRecord& payment, int sign) {
+    for (const auto& [docId, amount] : payment.linkedDocIds) {
+        auto it = sums_.find(docId);
+        if (it == sums_.end()) it = sums_.insert(docId, Linked());
+        if (sign > 0) it->sum += ExactSum::of(amount);
+        else it->sum -= ExactSum::of(amount);
+        it->links += sign;
+        if (it->links <= 0) sums_.erase(it);
+        else it->value = it->sum.value();
+    }
 }
 
 namespace PartyBooks {

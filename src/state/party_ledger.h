@@ -7,6 +7,7 @@
 #include "models/business_document.h"
 #include "models/party.h"
 #include "models/payment_record.h"
+#include "state/exact_sum.h"
 #include "state/record_table.h"
 #include "utils/date_time.h"
 
@@ -23,15 +24,33 @@ struct LedgerEntry {
 };
 
 // What payments allocated to each document, summed once over all payments so that a ledger or a
-// balance never scans the payments again for every document.
+// balance never scans the payments again for every document. The store keeps it up to date one
+// payment at a time; the sums are exact, so that equals summing all payments afresh in any order.
 class AllocationIndex {
 public:
     AllocationIndex() = default;
     explicit AllocationIndex(const std::vector<RecordPtr<PaymentRecord>>& payments);
-    double linkedTo(const QString& docId) const { return sums_.value(docId, 0.0); }
+    double linkedTo(const QString& docId) const {
+        const auto it = sums_.constFind(docId);
+        return it == sums_.cend() ? 0.0 : it->value;
+    }
+    // Counts a payment's allocations in, or takes them back out.
+    void add(const PaymentRecord& payment) { apply(payment, 1); }
+    void remove(const PaymentRecord& payment) { apply(payment, -1); }
+    // Follows the table's edits since `since` for the firm's payments: what a replaced or removed
+    // payment counted goes, the new one counts. False (and unchanged) when the table cannot tell.
+    bool follow(const RecordTable<PaymentRecord>& table, const RecordMark& since, const QString& firmId);
+    bool operator==(const AllocationIndex& other) const { return sums_ == other.sums_; }
 
 private:
-    QHash<QString, double> sums_;
+    struct Linked {
+        ExactSum sum;
+        int links = 0;  // the entry goes when the last allocation to the document does
+        double value = 0;
+        bool operator==(const Linked& o) const { return sum == o.sum && links == o.links; }
+    };
+    void apply(const PaymentRecord& payment, int sign);
+    QHash<QString, Linked> sums_;
 };
 
 namespace PartyBooks {

@@ -23,6 +23,7 @@
 #include "widgets/modal_overlay.h"
 #include "widgets/status_pill.h"
 #include "widgets/focus_ring.h"
+#include "fonts/app_fonts.h"
 
 namespace {
 
@@ -36,19 +37,69 @@ constexpr int pillGap = 6;
 constexpr int minDetailWidth = 260;  // beside the actions on a wide card
 constexpr qreal cardRadius = 14;
 
-QFont numberFont() { return AppTheme::font(15, 800); }
-QFont totalFont() { return AppTheme::tabular(AppTheme::font(15, 800)); }
-QFont dueFont() { return AppTheme::tabular(AppTheme::font(13, 700)); }
-QFont detailFont() { return AppTheme::font(13); }
-QFont buttonFont() { return AppTheme::font(13, 600); }
+// What every card measures with: the fonts, and the sizes that depend on them alone. Built once
+// (again when the fonts registered change), since a list paints every visible card whenever a row
+// moves, and building fonts and metrics per card was most of a card's painting.
+struct CardMetrics {
+    QString key;
+    QFont number, total, due, detail, button, pill;
+    int firstLineH = 0, detailH = 0, pillH = 0, widestRow = 0;
+    QHash<QString, int> buttonText;  // a button label's width
+    QHash<QString, QSize> pills;     // a pill's size by its label and icon
+};
+
+QString fontsKey() {
+    return AppFonts::sansFamily() + QLatin1Char('|') + AppFonts::teluguFamily() + QLatin1Char('|') +
+           QString::number(int(AppFonts::isLoaded(AppFonts::Face::SansRegular)) + 2 * int(AppFonts::isLoaded(AppFonts::Face::SansBold)));
+}
+
+int rowWidth(const std::vector<std::pair<Action, QString>>& buttons);
+std::vector<std::pair<Action, QString>> widestActions();
+
+const CardMetrics& metrics() {
+    static CardMetrics m;
+    QString key = fontsKey();
+    if (m.key != key || key.isEmpty()) {
+        m = CardMetrics();
+        m.number = AppTheme::font(15, 800);
+        m.total = AppTheme::tabular(AppTheme::font(15, 800));
+        m.due = AppTheme::tabular(AppTheme::font(13, 700));
+        m.detail = AppTheme::font(13);
+        m.button = AppTheme::font(13, 600);
+        m.pill = StatusPill::pillFont();
+        m.firstLineH = std::max(QFontMetrics(m.number).height(), QFontMetrics(m.total).height());
+        m.detailH = QFontMetrics(m.detail).height();
+        m.pillH = StatusPill::sizeFor({QStringLiteral("Paid"), Qt::black, AppIcon::None}, m.pill).height();
+        m.key = std::move(key);
+        m.widestRow = rowWidth(widestActions());
+    }
+    return m;
+}
+
+const QFont& numberFont() { return metrics().number; }
+const QFont& totalFont() { return metrics().total; }
+const QFont& dueFont() { return metrics().due; }
+const QFont& detailFont() { return metrics().detail; }
+const QFont& buttonFont() { return metrics().button; }
 
 int textWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text) + 2; }
 
 int buttonWidth(Action action, const QString& label) {
     if (action == Action::Delete) return buttonH;  // the icon alone, with its tooltip
-    int w = textWidth(buttonFont(), label) + 2 * buttonPad;
+    auto& widths = const_cast<CardMetrics&>(metrics()).buttonText;
+    auto it = widths.constFind(label);
+    if (it == widths.cend()) it = widths.insert(label, textWidth(buttonFont(), label));
+    int w = *it + 2 * buttonPad;
     if (action == Action::ViewPdf) w += iconSize + iconGap;
     return w;
+}
+
+QSize pillSize(const StatusPillLook& look) {
+    auto& sizes = const_cast<CardMetrics&>(metrics()).pills;
+    const QString key = look.label + QLatin1Char('|') + QString::number(int(look.icon));
+    auto it = sizes.constFind(key);
+    if (it == sizes.cend()) it = sizes.insert(key, StatusPill::sizeFor(look, metrics().pill));
+    return *it;
 }
 
 int rowWidth(const std::vector<std::pair<Action, QString>>& buttons) {
@@ -80,9 +131,9 @@ std::vector<std::pair<Action, QString>> widestActions() {
             {Action::Delete, QString()}};
 }
 
-int pillHeight() { return StatusPill::sizeFor({QStringLiteral("Paid"), Qt::black, AppIcon::None}, StatusPill::pillFont()).height(); }
+int pillHeight() { return metrics().pillH; }
 int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
-int firstLineHeight() { return std::max(lineHeight(numberFont()), lineHeight(totalFont())); }
+int firstLineHeight() { return metrics().firstLineH; }
 
 std::vector<StatusPillLook> pillsOf(const BusinessDocument& doc, const QWidget* w) {
     std::vector<StatusPillLook> pills;
@@ -96,11 +147,11 @@ std::vector<StatusPillLook> pillsOf(const BusinessDocument& doc, const QWidget* 
 
 int pillsWidth(const std::vector<StatusPillLook>& pills) {
     int w = 0;
-    for (const auto& p : pills) w += (w ? pillGap : 0) + StatusPill::sizeFor(p, StatusPill::pillFont()).width();
+    for (const auto& p : pills) w += (w ? pillGap : 0) + pillSize(p).width();
     return w;
 }
 
-bool isWide(int innerWidth) { return innerWidth >= rowWidth(widestActions()) + 16 + minDetailWidth; }
+bool isWide(int innerWidth) { return innerWidth >= metrics().widestRow + 16 + minDetailWidth; }
 
 void drawElided(QPainter& p, const QRect& r, const QString& text, Qt::Alignment align) {
     p.drawText(r, int(align | Qt::AlignVCenter), p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
@@ -215,7 +266,7 @@ int DocumentCardDelegate::cardHeight(int width) const {
     const int top = padV + firstLineHeight() + lineGap + pillHeight() + lineGap;
     if (isWide(inner)) return top + buttonH + padV;
     const int rows = rowsFor(widestActions(), inner);
-    return top + lineHeight(detailFont()) + 12 + rows * buttonH + (rows - 1) * buttonGap + padV;
+    return top + metrics().detailH + 12 + rows * buttonH + (rows - 1) * buttonGap + padV;
 }
 
 DocumentCardGeometry DocumentCardDelegate::geometry(const QRect& rowRect, const BusinessDocument& doc,
@@ -255,7 +306,7 @@ DocumentCardGeometry DocumentCardDelegate::geometry(const QRect& rowRect, const 
         const int left = g.actions.empty() ? inner.right() + 1 : g.actions.front().second.left();
         g.detail = QRect(inner.left(), y, left - 16 - inner.left(), buttonH);
     } else {
-        const int detailH = lineHeight(detailFont());
+        const int detailH = metrics().detailH;
         g.detail = QRect(inner.left(), y, inner.width(), detailH);
         if (!dueBesidePills) {
             // The due amount takes the end of the party line instead.
@@ -302,9 +353,9 @@ void DocumentCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
 
     // Pills that do not fit are left off rather than drawn over the due amount.
     int x = g.pills.left();
-    const QFont pillFont = StatusPill::pillFont();
+    const QFont& pillFont = metrics().pill;
     for (const auto& look : pillsOf(*doc, w)) {
-        const QSize size = StatusPill::sizeFor(look, pillFont);
+        const QSize size = pillSize(look);
         if (x + size.width() > g.pills.right() + 1) break;
         StatusPill::paint(*p, QRect(QPoint(x, g.pills.top()), size), look, pillFont);
         x += size.width() + pillGap;
