@@ -136,6 +136,20 @@ protected:
         EntryPoints::resetHandlers();
     }
     CreateDocumentScreen* editor() const { return host->findChild<CreateDocumentScreen*>(); }
+    // A second item, found by its barcode at the counter.
+    void savePencilBox() {
+        InventoryItem pencil;
+        pencil.id = QStringLiteral("it_2");
+        pencil.firmId = store->activeFirm()->id;
+        pencil.name = QStringLiteral("Pencil Box");
+        pencil.barcode = QStringLiteral("8901111111111");
+        pencil.salePrice = 40;
+        pencil.currentStock = 10;
+        pencil.baseUnit = QStringLiteral("PCS");
+        pencil.gstRate = 0;
+        store->saveItem(pencil);
+        drain();
+    }
 
     std::unique_ptr<AppStore> store;
     std::unique_ptr<QWidget> host;
@@ -403,16 +417,7 @@ TEST_F(KeyboardShell, TheSidebarIsReachedByTabWalkedByArrowsAndOpenedByEnter) {
 
 // A POS bill by keyboard from the shell: F2, a barcode and a name by Enter, cash, Ctrl+S.
 TEST_F(KeyboardShell, APosBillIsMadeFromTheShellByKeyboardAlone) {
-    InventoryItem pencil;
-    pencil.id = QStringLiteral("it_2");
-    pencil.firmId = store->activeFirm()->id;
-    pencil.name = QStringLiteral("Pencil Box");
-    pencil.barcode = QStringLiteral("8901111111111");
-    pencil.salePrice = 40;
-    pencil.currentStock = 10;
-    pencil.baseUnit = QStringLiteral("PCS");
-    store->saveItem(pencil);
-    drain();
+    savePencilBox();
     key(Qt::Key_F2);
     drain();
     ASSERT_NE(focused(), nullptr);
@@ -467,17 +472,7 @@ class KeyboardCounter : public KeyboardShell {
 protected:
     void SetUp() override {
         KeyboardShell::SetUp();
-        InventoryItem pencil;
-        pencil.id = QStringLiteral("it_2");
-        pencil.firmId = store->activeFirm()->id;
-        pencil.name = QStringLiteral("Pencil Box");
-        pencil.barcode = QStringLiteral("8901111111111");
-        pencil.salePrice = 40;
-        pencil.currentStock = 10;
-        pencil.baseUnit = QStringLiteral("PCS");
-        pencil.gstRate = 0;
-        store->saveItem(pencil);
-        drain();
+        savePencilBox();
         key(Qt::Key_F2);
         drain();
     }
