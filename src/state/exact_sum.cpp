@@ -16,7 +16,7 @@ ExactSum ExactSum::of(double amount) {
     else {
         // The whole rupees exactly, then the fraction (also exact in binary) to the billionth.
         const double whole = std::trunc(amount);
-        s.units_ = __int128(whole) * unitsPerRupee + __int128(std::llround((amount - whole) * double(unitsPerRupee)));
+        s.units_ = Units(whole) * unitsPerRupee + Units(std::llround((amount - whole) * double(unitsPerRupee)));
     }
     return s;
 }
@@ -41,8 +41,8 @@ double ExactSum::value() const {
     if (notANumber_ != 0 || (above_ != 0 && below_ != 0)) return std::nan("");
     if (above_ != 0) return HUGE_VAL;
     if (below_ != 0) return -HUGE_VAL;
-    const __int128 whole = units_ / unitsPerRupee;
-    const __int128 rest = units_ % unitsPerRupee;
+    const Units whole = units_ / unitsPerRupee;
+    const Units rest = units_ % unitsPerRupee;
     return double(whole) + double(rest) / double(unitsPerRupee);
 }
 

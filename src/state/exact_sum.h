@@ -7,6 +7,9 @@
 // A value that is not a number, or is too large, makes the sum so until it is taken back.
 class ExactSum {
 public:
+    // 128 bits hold any books' total in billionths; `__extension__` keeps pedantic warnings quiet.
+    __extension__ typedef __int128 Units;
+
     ExactSum() = default;
     static ExactSum of(double amount);
 
@@ -19,7 +22,7 @@ public:
     double value() const;
 
 private:
-    __int128 units_ = 0;
+    Units units_ = 0;
     int notANumber_ = 0;
     int above_ = 0;  // + infinity or beyond what the sum holds
     int below_ = 0;  // - infinity or beyond
